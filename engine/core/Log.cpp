@@ -1,0 +1,104 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::vector<LogSink*> sinks;
+    std::function<void(std::string_view)> observer;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* AnsiFor(std::string_view colour) {
+    if (colour == "red") return "\033[31m";
+    if (colour == "green") return "\033[32m";
+    if (colour == "yellow") return "\033[33m";
+    if (colour == "blue") return "\033[34m";
+    if (colour == "purple" || colour == "magenta") return "\033[35m";
+    if (colour == "cyan") return "\033[36m";
+    if (colour == "white") return "\033[97m";
+    if (colour == "orange") return "\033[38;5;208m";
+    return "\033[0m";
+}
+
+} // namespace
+
+std::string ColourTagsToAnsi(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line.compare(i, 7, "<color=") == 0) {
+            size_t end = line.find('>', i);
+            if (end != std::string_view::npos) {
+                std::string_view colour = line.substr(i + 7, end - i - 7);
+                if (!colour.empty() && (colour.front() == '\'' || colour.front() == '"'))
+                    colour = colour.substr(1, colour.size() >= 2 ? colour.size() - 2 : 0);
+                out += AnsiFor(colour);
+                i = end + 1;
+                continue;
+            }
+        }
+        if (line.compare(i, 8, "</color>") == 0) {
+            out += "\033[0m";
+            i += 8;
+            continue;
+        }
+        out += line[i++];
+    }
+    return out;
+}
+
+StderrSink::StderrSink() : terminal_(isatty(2) != 0) {}
+
+void StderrSink::Write(std::string_view line) {
+    std::string text = terminal_ ? ColourTagsToAnsi(line) : std::string(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+
+FileSink::~FileSink() {
+    if (file_) std::fclose(file_);
+}
+
+void FileSink::Write(std::string_view line) {
+    if (!file_) return;
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
+void Log::Write(std::string_view line) {
+    LogState& s = State();
+    for (LogSink* sink : s.sinks) sink->Write(line);
+    if (s.observer) s.observer(line);
+}
+
+void Log::Engine(std::string_view message) { Write(std::string("[engine] ") + std::string(message)); }
+
+void Log::Warn(std::string_view message) {
+    Write(std::string("[engine] warning: ") + std::string(message));
+}
+
+void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+
+void Log::RemoveSink(LogSink* sink) {
+    auto& sinks = State().sinks;
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+void Log::SetObserver(std::function<void(std::string_view)> observer) {
+    State().observer = std::move(observer);
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+// The debug log: whole lines, written in order to every attached sink. Game lines are written
+// exactly as given; the engine's own diagnostics go through Engine()/Warn() with the "[engine] "
+// prefix so that they can never be mistaken for, or change, a game line.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(std::string_view line) = 0;
+};
+
+// Standard error. Colour tags ("<color='cyan'>x</color>") become terminal colours when standard
+// error is a terminal and stay raw otherwise.
+class StderrSink : public LogSink {
+public:
+    StderrSink();
+    void Write(std::string_view line) override;
+
+private:
+    bool terminal_ = false;
+};
+
+// Appends each line to a file, flushed per line so a crash loses nothing already logged.
+class FileSink : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    bool ok() const { return file_ != nullptr; }
+    void Write(std::string_view line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Keeps every line in memory: what tests read.
+class CaptureSink : public LogSink {
+public:
+    void Write(std::string_view line) override { lines.emplace_back(line); }
+    std::vector<std::string> lines;
+};
+
+class Log {
+public:
+    // A game line, exactly as given.
+    static void Write(std::string_view line);
+    // An engine diagnostic: "[engine] " + message.
+    static void Engine(std::string_view message);
+    // An engine warning: "[engine] warning: " + message.
+    static void Warn(std::string_view message);
+
+    static void AddSink(LogSink* sink);
+    static void RemoveSink(LogSink* sink);
+    // Called for every line after the sinks; the headless runner traces lines through it.
+    static void SetObserver(std::function<void(std::string_view)> observer);
+};
+
+// Turns "<color='x'>..</color>" tags into ANSI escapes (used by the terminal sink).
+std::string ColourTagsToAnsi(std::string_view line);
+
+} // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+namespace engine {
+
+Quat EulerDegrees(const Vec3& degrees) {
+    const Vec3 r = glm::radians(degrees);
+    const Quat qx = glm::angleAxis(r.x, kRight);
+    const Quat qy = glm::angleAxis(r.y, kUp);
+    const Quat qz = glm::angleAxis(r.z, kForward);
+    return qy * qx * qz;
+}
+
+Vec3 ToEulerDegrees(const Quat& q) {
+    // Inverse of EulerDegrees (y * x * z order).
+    const glm::mat3 m = glm::mat3_cast(q);
+    // m[col][row]
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (std::fabs(sx) < 0.99999f) {
+        x = std::asin(glm::clamp(sx, -1.0f, 1.0f));
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    Vec3 deg = glm::degrees(Vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (deg[i] < 0.0f) deg[i] += 360.0f;
+        if (deg[i] >= 359.9995f) deg[i] = 0.0f;
+    }
+    return deg;
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                 float maxSpeed) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float expo = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    const float originalTo = target;
+    const float maxChange = maxSpeed * smoothTime;
+    change = glm::clamp(change, -maxChange, maxChange);
+    target = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * expo;
+    float output = target + (change + temp) * expo;
+    if ((originalTo - current > 0.0f) == (output > originalTo)) {
+        output = originalTo;
+        velocity = deltaTime > 0.0f ? (output - originalTo) / deltaTime : 0.0f;
+    }
+    return output;
+}
+
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,
+                float maxSpeed) {
+    Vec3 out;
+    for (int i = 0; i < 3; ++i) out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,44 @@
+#include "engine/scene/Component.h"
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return object_->transform(); }
+Scene& Component::scene() const { return object_->scene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->activeInScene()) return;
+    if (enabled) {
+        if (!created_) scene().CreateComponent(*this);
+        scene().ActivateComponent(*this);
+    } else {
+        scene().DeactivateComponent(*this, false);
+    }
+}
+
+SequenceHandle Component::StartSequence(Sequence sequence) { return scene().StartSequence(*this, std::move(sequence)); }
+void Component::StopSequence(SequenceHandle handle) { scene().StopSequence(handle); }
+void Component::StopAllSequences() { scene().StopSequencesOf(*this); }
+
+Object* CopyContext::Map(Object* original) const {
+    if (!original) return nullptr;
+    auto it = objects.find(original);
+    return it == objects.end() ? original : it->second;
+}
+
+Component* CopyContext::Map(Component* original) const {
+    if (!original) return nullptr;
+    auto it = components.find(original);
+    return it == components.end() ? original : it->second;
+}
+
+Transform* CopyContext::Map(Transform* original) const {
+    if (!original) return nullptr;
+    return &Map(&original->object())->transform();
+}
+
+} // namespace engine

@@ -1,0 +1,86 @@
+// The registry of component types: name, factory, execution order, singleton flag, which
+// callbacks a type overrides (so that the frame loop walks only the components that need a call)
+// and the field description. A component class declares itself with TB_COMPONENT(Class) in its
+// body and registers with TB_REGISTER_COMPONENT(Class, order) in its .cpp file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/data/Fields.h"
+#include "engine/scene/Forward.h"
+
+namespace engine {
+
+enum CallbackBits : uint32_t {
+    kCallFirstFrame = 1u << 0,
+    kCallPhysicsStep = 1u << 1,
+    kCallFrame = 1u << 2,
+    kCallLateFrame = 1u << 3,
+};
+
+struct ComponentType {
+    std::string name;
+    int executionOrder = 0; // lower runs first within one moment
+    bool singleton = false; // one live instance per scene, reached through Class::Instance()
+    uint32_t callbacks = 0; // CallbackBits the type overrides
+    std::unique_ptr<Component> (*create)() = nullptr;
+    std::vector<FieldInfo> fields;
+    // The live singleton instance (singleton types only).
+    Component* instance = nullptr;
+};
+
+class ComponentRegistry {
+public:
+    static void Register(ComponentType* type);
+    static const ComponentType* Find(const std::string& name);
+    static const std::vector<ComponentType*>& All();
+};
+
+template <class T>
+constexpr uint32_t OverriddenCallbacks();
+
+namespace detail {
+template <class T>
+struct Registrar {
+    explicit Registrar(ComponentType& type) { ComponentRegistry::Register(&type); }
+};
+} // namespace detail
+
+} // namespace engine
+
+// In the class body (public section).
+#define TB_COMPONENT(Class)                                                                             \
+public:                                                                                                 \
+    static engine::ComponentType& StaticType();                                                          \
+    const engine::ComponentType& type() const override { return StaticType(); }
+
+// In a singleton manager's class body, in addition to TB_COMPONENT: `Class::Instance()` returns the
+// live instance of the scene (nullptr when there is none).
+#define TB_SINGLETON(Class)                                                                             \
+public:                                                                                                 \
+    static Class* Instance() { return static_cast<Class*>(StaticType().instance); }
+
+// In the .cpp file, at namespace scope of the class's namespace.
+#define TB_REGISTER_COMPONENT_EX(Class, order, isSingleton)                                             \
+    engine::ComponentType& Class::StaticType() {                                                         \
+        static engine::ComponentType type = [] {                                                         \
+            engine::ComponentType t;                                                                     \
+            t.name = #Class;                                                                             \
+            t.executionOrder = order;                                                                    \
+            t.singleton = isSingleton;                                                                   \
+            t.callbacks = engine::OverriddenCallbacks<Class>();                                          \
+            t.create = []() -> std::unique_ptr<engine::Component> { return std::make_unique<Class>(); }; \
+            engine::Fields<Class> f(t.fields);                                                           \
+            Class::DescribeFields(f);                                                                    \
+            return t;                                                                                    \
+        }();                                                                                             \
+        return type;                                                                                     \
+    }                                                                                                    \
+    static engine::detail::Registrar<Class> tb_registrar_##Class(Class::StaticType());
+
+#define TB_REGISTER_COMPONENT(Class, order) TB_REGISTER_COMPONENT_EX(Class, order, false)
+#define TB_REGISTER_SINGLETON(Class, order) TB_REGISTER_COMPONENT_EX(Class, order, true)

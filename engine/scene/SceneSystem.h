@@ -1,0 +1,23 @@
+// A per-scene service that the frame loop drives at fixed points: physics overlap detection after
+// each physics step, and the advance of tweens, animators, particles and ropes after the timed
+// sequences. Systems are created on first use by type (Scene::System<T>()).
+#pragma once
+
+#include "engine/scene/Forward.h"
+
+namespace engine {
+
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // After every component's OnPhysicsStep within one physics step.
+    virtual void AfterPhysicsStep(Scene& scene) {}
+    // Once per frame after the timed sequences (scaled and unscaled frame time in seconds).
+    virtual void Advance(Scene& scene, float scaledDelta, float unscaledDelta) {}
+    // Just before an object's memory is released at the end of the frame.
+    virtual void OnObjectReleased(Object& object) {}
+    // Lower runs first among systems.
+    virtual int order() const { return 0; }
+};
+
+} // namespace engine

@@ -1,0 +1,404 @@
+#include "engine/store/SqliteStore.h"
+
+#include "engine/core/Log.h"
+
+#include <bit>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for another process (the store command) to finish its own short write.
+constexpr int kBusyTimeoutMs = 100;
+constexpr int kSchemaVersion = 1;
+
+constexpr int kKindInt = 0;
+constexpr int kKindFloat = 1;
+constexpr int kKindString = 2;
+
+bool IsCorruption(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+struct QueryResult {
+    int rc = SQLITE_OK;
+    std::string error;
+    std::vector<std::string> rows; // first column of each row, as text
+};
+
+// Runs one fixed statement (no keys or values in it) and gathers its first column.
+QueryResult Query(sqlite3* db, const char* sql) {
+    QueryResult result;
+    sqlite3_stmt* stmt = nullptr;
+    result.rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (result.rc == SQLITE_OK) {
+        while ((result.rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            result.rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        if (result.rc == SQLITE_DONE) result.rc = SQLITE_OK;
+    }
+    if (result.rc != SQLITE_OK) result.error = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    const unsigned char* text = sqlite3_column_text(stmt, column);
+    int bytes = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes))
+                : std::string();
+}
+
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// Reads one row of the store table; false when the row is not a value this store could have written.
+bool ReadRow(sqlite3_stmt* stmt, StoreEntry& entry) {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return false;
+    entry.key = ColumnText(stmt, 0);
+    sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
+    bool intColumn = sqlite3_column_type(stmt, 2) == SQLITE_INTEGER;
+    sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+    switch (kind) {
+    case kKindInt:
+        if (!intColumn || number < std::numeric_limits<int32_t>::min() ||
+            number > std::numeric_limits<int32_t>::max())
+            return false;
+        entry.kind = StoreKind::Int;
+        entry.intValue = static_cast<int32_t>(number);
+        return true;
+    case kKindFloat:
+        // Floats are kept by their bits so that every value, -0 and NaN included, comes back as written.
+        if (!intColumn || number < 0 || number > std::numeric_limits<uint32_t>::max()) return false;
+        entry.kind = StoreKind::Float;
+        entry.floatValue = std::bit_cast<float>(static_cast<uint32_t>(number));
+        return true;
+    case kKindString:
+        if (sqlite3_column_type(stmt, 4) != SQLITE_TEXT) return false;
+        entry.kind = StoreKind::String;
+        entry.stringValue = ColumnText(stmt, 4);
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SqliteStore::SqliteStore(std::string dataDirectory)
+    : directory_(std::move(dataDirectory)), path_(directory_.empty() ? "" : directory_ + "/store.db") {
+    Open();
+}
+
+SqliteStore::~SqliteStore() {
+    Persist();
+    Close();
+}
+
+int32_t SqliteStore::GetInt(const std::string& key, int32_t defaultValue) const {
+    return cache_.GetInt(key, defaultValue);
+}
+
+float SqliteStore::GetFloat(const std::string& key, float defaultValue) const {
+    return cache_.GetFloat(key, defaultValue);
+}
+
+std::string SqliteStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return cache_.GetString(key, defaultValue);
+}
+
+bool SqliteStore::HasKey(const std::string& key) const {
+    return cache_.HasKey(key);
+}
+
+std::vector<StoreEntry> SqliteStore::List() const {
+    return cache_.List();
+}
+
+void SqliteStore::SetInt(const std::string& key, int32_t value) {
+    cache_.SetInt(key, value);
+    Changed(key);
+}
+
+void SqliteStore::SetFloat(const std::string& key, float value) {
+    cache_.SetFloat(key, value);
+    Changed(key);
+}
+
+void SqliteStore::SetString(const std::string& key, const std::string& value) {
+    cache_.SetString(key, value);
+    Changed(key);
+}
+
+void SqliteStore::DeleteKey(const std::string& key) {
+    cache_.DeleteKey(key);
+    Changed(key);
+}
+
+void SqliteStore::DeleteAll() {
+    cache_.DeleteAll();
+    dirty_.clear();
+    clearPending_ = true;
+    Persist();
+}
+
+void SqliteStore::Changed(const std::string& key) {
+    dirty_.insert(key);
+    Persist();
+}
+
+void SqliteStore::Persist() {
+    if (IsSaved()) return;
+    if (!db_ && !Open()) return;
+    std::string reason;
+    if (WritePending(reason)) {
+        warned_ = false;
+        return;
+    }
+    WarnNotSaving(reason);
+}
+
+bool SqliteStore::WritePending(std::string& reason) {
+    auto run = [&](sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db_);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE;
+    };
+    auto fail = [&]() {
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_step(rollback_);
+            sqlite3_reset(rollback_);
+        }
+        return false;
+    };
+
+    if (!run(begin_)) return fail();
+    if (clearPending_ && !run(deleteAll_)) return fail();
+    for (const std::string& key : dirty_) {
+        const StoreEntry* entry = cache_.Find(key);
+        if (!entry) {
+            BindText(deleteOne_, 1, key);
+            if (!run(deleteOne_)) return fail();
+            continue;
+        }
+        BindText(upsert_, 1, key);
+        switch (entry->kind) {
+        case StoreKind::Int:
+            sqlite3_bind_int(upsert_, 2, kKindInt);
+            sqlite3_bind_int64(upsert_, 3, entry->intValue);
+            break;
+        case StoreKind::Float:
+            sqlite3_bind_int(upsert_, 2, kKindFloat);
+            sqlite3_bind_int64(upsert_, 3, std::bit_cast<uint32_t>(entry->floatValue));
+            // The readable copy only; SQLite cannot hold NaN.
+            if (!std::isnan(entry->floatValue)) sqlite3_bind_double(upsert_, 4, entry->floatValue);
+            break;
+        case StoreKind::String:
+            sqlite3_bind_int(upsert_, 2, kKindString);
+            BindText(upsert_, 5, entry->stringValue);
+            break;
+        }
+        if (!run(upsert_)) return fail();
+    }
+    if (!run(commit_)) return fail();
+    dirty_.clear();
+    clearPending_ = false;
+    return true;
+}
+
+void SqliteStore::WarnNotSaving(const std::string& reason) {
+    if (warned_) return;
+    warned_ = true;
+    Log::Warn("store: cannot save to \"" + path_ + "\" (" + reason +
+              "); values are kept in memory for this session and saving is retried on the next change");
+}
+
+bool SqliteStore::Open() {
+    std::string reason;
+    OpenResult result = TryOpen(reason);
+    if (result == OpenResult::Corrupt) {
+        Close();
+        std::string aside;
+        std::string moveReason;
+        if (!MoveAside(aside, moveReason)) {
+            WarnNotSaving("the file is not a usable store (" + reason +
+                          ") and could not be moved aside: " + moveReason);
+            return false;
+        }
+        Log::Warn("store: \"" + path_ + "\" is not a usable store (" + reason + "); moved it to \"" + aside +
+                  "\" and starting over with default values");
+        result = TryOpen(reason);
+    }
+    if (result == OpenResult::Ok) return true;
+    Close();
+    WarnNotSaving(reason);
+    return false;
+}
+
+SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
+    if (directory_.empty()) {
+        reason = "no data directory is known";
+        return OpenResult::Failed;
+    }
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    if (!fs::is_directory(directory_)) {
+        reason = "the data directory cannot be created" + (ec ? ": " + ec.message() : std::string());
+        return OpenResult::Failed;
+    }
+    fs::file_status status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        reason = "it is not a regular file";
+        return OpenResult::Failed;
+    }
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        return OpenResult::Failed;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+    auto failure = [&](const QueryResult& query) {
+        reason = query.error;
+        return IsCorruption(query.rc) ? OpenResult::Corrupt : OpenResult::Failed;
+    };
+
+    QueryResult check = Query(db_, "PRAGMA integrity_check");
+    if (check.rc != SQLITE_OK) return failure(check);
+    if (check.rows.size() != 1 || check.rows[0] != "ok") {
+        reason = "integrity check failed: " + (check.rows.empty() ? std::string("no result") : check.rows[0]);
+        return OpenResult::Corrupt;
+    }
+    // WAL with a full sync commits with one sync per write and survives the process being killed at
+    // any moment; where WAL is unavailable SQLite keeps its rollback journal, also fully synced.
+    if (QueryResult wal = Query(db_, "PRAGMA journal_mode=WAL"); wal.rc != SQLITE_OK) return failure(wal);
+    if (QueryResult sync = Query(db_, "PRAGMA synchronous=FULL"); sync.rc != SQLITE_OK) return failure(sync);
+
+    QueryResult version = Query(db_, "PRAGMA user_version");
+    if (version.rc != SQLITE_OK) return failure(version);
+    QueryResult objects = Query(db_, "SELECT name FROM sqlite_master");
+    if (objects.rc != SQLITE_OK) return failure(objects);
+    if (objects.rows.empty() && version.rows.size() == 1 && version.rows[0] == "0") {
+        QueryResult create = Query(db_, "BEGIN IMMEDIATE");
+        if (create.rc == SQLITE_OK)
+            create = Query(db_, "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                                "ivalue INTEGER, fvalue REAL, svalue TEXT)");
+        if (create.rc == SQLITE_OK) create = Query(db_, "PRAGMA user_version=1");
+        if (create.rc == SQLITE_OK) create = Query(db_, "COMMIT");
+        if (create.rc != SQLITE_OK) return failure(create);
+    } else {
+        if (version.rows.size() != 1 || version.rows[0] != std::to_string(kSchemaVersion)) {
+            reason = "unknown schema version";
+            return OpenResult::Corrupt;
+        }
+        QueryResult columns = Query(db_, "SELECT name FROM pragma_table_info('store')");
+        if (columns.rc != SQLITE_OK) return failure(columns);
+        if (columns.rows != std::vector<std::string>{"key", "kind", "ivalue", "fvalue", "svalue"}) {
+            reason = "wrong schema";
+            return OpenResult::Corrupt;
+        }
+    }
+
+    struct Statement {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    };
+    const Statement statements[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_,
+         "INSERT OR REPLACE INTO store (key, kind, ivalue, fvalue, svalue) VALUES (?1, ?2, ?3, ?4, ?5)"},
+        {&deleteOne_, "DELETE FROM store WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM store"},
+    };
+    for (const Statement& statement : statements) {
+        rc = sqlite3_prepare_v3(db_, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = sqlite3_errmsg(db_);
+            return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+        }
+    }
+
+    // Values changed this session (before the file could be opened) win over what the file holds.
+    std::vector<StoreEntry> loaded;
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM store", -1, &select, nullptr);
+    bool malformed = false;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            StoreEntry entry;
+            if (!ReadRow(select, entry)) {
+                malformed = true;
+                break;
+            }
+            loaded.push_back(std::move(entry));
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK && !malformed) reason = sqlite3_errmsg(db_);
+    sqlite3_finalize(select);
+    if (malformed) {
+        reason = "a stored value is malformed";
+        return OpenResult::Corrupt;
+    }
+    if (rc != SQLITE_OK) return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+
+    if (!clearPending_) {
+        for (StoreEntry& entry : loaded)
+            if (!dirty_.contains(entry.key)) cache_.Put(std::move(entry));
+    }
+    return OpenResult::Ok;
+}
+
+bool SqliteStore::MoveAside(std::string& aside, std::string& reason) {
+    // The wall clock names the file so that the player can tell when it happened.
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path_ + ".corrupt-" + stamp;
+    aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    // A journal left beside the old file belongs to it; the fresh file must not replay it.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        if (!fs::exists(path_ + suffix, ec)) continue;
+        fs::rename(path_ + suffix, aside + suffix, ec);
+        if (ec) fs::remove(path_ + suffix, ec);
+    }
+    fs::remove(path_ + "-shm", ec);
+    return true;
+}
+
+void SqliteStore::Close() {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,103 @@
+// The "store" command: each verb's output and exit code, and rejection of bad input.
+#include "app/cli/StoreCommand.h"
+#include "tests/engine/store/TempDirectory.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result RunStore(const std::vector<std::string>& args, const std::string& dataDir) {
+    std::ostringstream out;
+    std::ostringstream err;
+    int code = RunStoreCommand(args, dataDir, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(StoreCommand, SetGetListClear) {
+    engine::testing::TempDirectory dir;
+    const std::string& d = dir.path();
+    EXPECT_EQ(RunStore({"set", "diamond", "int", "-2147483648"}, d).code, 0);
+    EXPECT_EQ(RunStore({"set", "WinPosZ", "float", "0.1"}, d).code, 0);
+    EXPECT_EQ(RunStore({"set", "PlayerName", "string", "Ann Lee"}, d).code, 0);
+    EXPECT_EQ(RunStore({"set", "Empty", "string", ""}, d).code, 0);
+
+    Result get = RunStore({"get", "WinPosZ"}, d);
+    EXPECT_EQ(get.code, 0);
+    EXPECT_EQ(get.out, "0.1\n");
+    EXPECT_EQ(RunStore({"get", "diamond"}, d).out, "-2147483648\n");
+
+    Result list = RunStore({"list"}, d);
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "Empty\tstring\t\nPlayerName\tstring\tAnn Lee\nWinPosZ\tfloat\t0.1\n"
+                        "diamond\tint\t-2147483648\n");
+
+    // --data-dir in the arguments wins over the caller's directory.
+    Result elsewhere = RunStore({"get", "diamond", "--data-dir", d}, d + "/unused");
+    EXPECT_EQ(elsewhere.out, "-2147483648\n");
+
+    EXPECT_EQ(RunStore({"clear"}, d).code, 0);
+    EXPECT_EQ(RunStore({"list"}, d).out, "");
+    Result absent = RunStore({"get", "diamond"}, d);
+    EXPECT_EQ(absent.code, 3);
+    EXPECT_EQ(absent.out, "");
+    EXPECT_NE(absent.err.find("diamond"), std::string::npos);
+}
+
+TEST(StoreCommand, BadUsageAndValuesExitTwoAndChangeNothing) {
+    engine::testing::TempDirectory dir;
+    const std::string& d = dir.path();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"list", "extra"},
+        {"get"},
+        {"get", "a", "b"},
+        {"set", "k", "int"},
+        {"set", "k", "bool", "1"},
+        {"set", "k", "int", "abc"},
+        {"set", "k", "int", "12abc"},
+        {"set", "k", "int", " 12"},
+        {"set", "k", "int", ""},
+        {"set", "k", "int", "2147483648"},
+        {"set", "k", "int", "-2147483649"},
+        {"set", "k", "int", "1.5"},
+        {"set", "k", "float", "abc"},
+        {"set", "k", "float", "1.5x"},
+        {"set", "k", "float", "nan"},
+        {"set", "k", "float", "inf"},
+        {"set", "k", "float", "1e39"},
+        {"set", "k", "float", ""},
+        {"clear", "now"},
+        {"list", "--data-dir"},
+    };
+    for (const auto& args : cases) {
+        Result result = RunStore(args, d);
+        std::string shown;
+        for (const auto& a : args)
+            shown += "'" + a + "' ";
+        EXPECT_EQ(result.code, 2) << shown;
+        EXPECT_NE(result.err.find("usage:"), std::string::npos) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+    }
+    EXPECT_FALSE(std::filesystem::exists(d + "/store.db"));
+}
+
+TEST(StoreCommand, UnsavableChangeExitsOne) {
+    engine::testing::TempDirectory dir;
+    const std::string blocked = dir / "file";
+    { std::ofstream(blocked) << "x"; }
+    Result result = RunStore({"set", "k", "int", "1"}, blocked);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_NE(result.err.find("warning"), std::string::npos);
+}
+
+} // namespace
