@@ -221,7 +221,9 @@ bool SqliteStore::WritePending(std::string& reason) {
 void SqliteStore::WarnNotSaving(const std::string& reason) {
     if (warned_) return;
     warned_ = true;
-    Log::Warn("store: cannot save to \"" + path_ + "\" (" + reason +
+    std::string where =
+        path_.empty() ? std::string("store: cannot save") : "store: cannot save to \"" + path_ + "\"";
+    Log::Warn(where + " (" + reason +
               "); values are kept in memory for this session and saving is retried on the next change");
 }
 
