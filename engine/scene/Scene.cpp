@@ -264,6 +264,17 @@ Object* Scene::FindObjectByName(std::string_view name) const {
     return nullptr;
 }
 
+Asset& Scene::AddAsset(std::unique_ptr<Asset> asset) {
+    assets_.push_back(std::move(asset));
+    return *assets_.back();
+}
+
+Asset* Scene::FindAsset(const AssetType& type, std::string_view name) const {
+    for (const auto& a : assets_)
+        if (&a->assetType() == &type && a->name == name) return a.get();
+    return nullptr;
+}
+
 void Scene::SetLayerNames(std::vector<std::string> names) {
     layerNames_ = std::move(names);
     if (layerNames_.empty() || layerNames_[0] != "Default") layerNames_.insert(layerNames_.begin(), "Default");

@@ -23,6 +23,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
+#include "engine/scene/Asset.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneSystem.h"
 
@@ -78,6 +79,15 @@ public:
     void SetLayersCollide(int a, int b, bool collide);
     bool LayersCollide(int a, int b) const;
     static constexpr int kMaxLayers = 32;
+
+    // --- assets (owned by the scene, found by type and name) ---
+    Asset& AddAsset(std::unique_ptr<Asset> asset);
+    Asset* FindAsset(const AssetType& type, std::string_view name) const;
+    template <class T>
+    T* FindAsset(std::string_view name) const {
+        return static_cast<T*>(FindAsset(T::StaticAssetType(), name));
+    }
+    const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
 
     // --- frame loop ---
     // Starts the lifecycle of every active object (after loading). Idempotent.
@@ -176,6 +186,7 @@ private:
     std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
 
     std::vector<std::string> errors_;
+    std::vector<std::unique_ptr<Asset>> assets_;
     double physicsAccumulator_ = 0.0;
     int64_t frame_ = 0;
     bool started_ = false;
