@@ -11,6 +11,7 @@
 // (engine/data/Codecs.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,21 @@ struct FieldInfo {
 
 template <class T, class = void>
 struct FieldCodec; // specialised per value kind in Codecs.h
+
+// Names of an enum's values for authoring and dumps; specialise per enum:
+//   template <> struct engine::EnumInfo<GameState> {
+//       static constexpr std::pair<GameState, const char*> values[] = {{GameState::NONE, "NONE"}, ...};
+//       static constexpr bool flags = false; // true: authored as a list of names, OR-ed together
+//   };
+template <class E>
+struct EnumInfo;
+
+// A set of physics layers (bit i = layer i), authored as a list of layer names.
+struct LayerMask {
+    uint32_t bits = 0;
+    bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((bits >> layer) & 1u); }
+    bool operator==(const LayerMask&) const = default;
+};
 
 template <class Owner>
 class Fields {
