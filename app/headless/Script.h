@@ -1,0 +1,37 @@
+// Scripted input of the headless runner: lines "FRAME COMMAND ARGS", '#' starting a comment.
+//   down X Y | move X Y   the first finger (and left mouse button) at X, Y in 0..1, 0,0 top left
+//   up                    it lifts
+//   key K                 key K is pressed during that frame
+//   press TYPE.OP         taps the control bound to operation OP of component type TYPE
+//   dump NAME             trace line of the first active component of type NAME, or the object NAME
+//   store                 trace line of every key of the key-value store
+//   quit                  stop after this frame
+// Frames start at 1 and never go down from one line to the next; several lines may share a frame
+// and then run in file order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ScriptOp { Down, Move, Up, Key, Press, Dump, Store, Quit };
+
+struct ScriptCommand {
+    int64_t frame = 0;
+    int line = 0; // 1-based line in the script file
+    ScriptOp op = ScriptOp::Quit;
+    float x = 0.0f, y = 0.0f; // down, move
+    std::string name;         // key name, dump name, press type
+    std::string operation;    // press operation
+};
+
+struct ScriptParse {
+    bool ok = false;
+    std::string error; // "script:LINE: message" when !ok
+    std::vector<ScriptCommand> commands;
+};
+
+ScriptParse ParseScript(const std::string& text);
+
+// True for the key names the runner can press ("a".."z", "0".."9", "Escape", "Space", ...).
+bool IsKnownKeyName(const std::string& name);

@@ -1,0 +1,71 @@
+// The per-frame input state the game reads: touches, mouse buttons, the pointer position, keys
+// pressed this frame, the screen size and the hook through which the UI answers "is this point over
+// an element". Platforms feed it (BeginFrame, then Pointer*/KeyPressed) before the scene's frame.
+//
+// Coordinates are screen pixels with the origin at the top left, x to the right and y down; the
+// normalised position is the same point divided by the screen size (0..1). On every platform the
+// left mouse button is also the first touch (finger id 0), so the game plays like on a phone.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0.0f};           // pixels
+    Vec2 normalizedPosition{0.0f}; // 0..1 of the screen size
+    Vec2 deltaPosition{0.0f};      // pixels moved since the last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static constexpr int kMouseButtons = 3;
+
+    // --- what the game reads ---
+    static int touchCount();
+    // The i-th touch of this frame (0 <= i < touchCount()); a default touch otherwise.
+    static Touch GetTouch(int index);
+
+    // Button 0 left, 1 right, 2 middle: went down this frame / is held / went up this frame.
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec2 mousePosition();
+
+    // A key went down this frame. Names: "a".."z", "0".."9", "Escape", "Space", "Return", "F1".."F12",
+    // "Tab", "Backspace", "Left", "Right", "Up", "Down".
+    static bool GetKeyDown(std::string_view name);
+
+    static Vec2 screenSize();
+    static void SetScreenSize(Vec2 pixels);
+
+    // The UI installs its hit test here; without one no point is over the UI.
+    static void SetUiHitTest(std::function<bool(Vec2 screenPoint)> hitTest);
+    static bool IsPointerOverUi(Vec2 screenPoint);
+
+    // --- what platforms feed ---
+    // Starts a frame: a touch that ended last frame is gone, one that began or moved becomes
+    // stationary, and the this-frame flags (button down/up, keys) are cleared.
+    static void BeginFrame();
+    // The primary pointer (first finger and left mouse button), in pixels.
+    static void PointerDown(float x, float y);
+    static void PointerMove(float x, float y);
+    static void PointerUp();
+    // Other mouse buttons (1 right, 2 middle); button 0 goes through Pointer*.
+    static void MouseButtonDown(int button);
+    static void MouseButtonUp(int button);
+    static void KeyPressed(std::string_view name);
+
+    // Back to no touch, no buttons, no keys, no hook, the default screen size (tests, runner start).
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,35 @@
+// The headless runner's trace: JSON lines, each {"frame":F,"kind":K,...}, one per recorded output
+// (log lines, dumps, store listings, and the analytics, haptic, music and sfx outputs the headless
+// devices record). "frame" and "kind" come first, the other fields follow sorted by name, so the
+// same run writes the same bytes. Writing when no trace is open does nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Trace {
+public:
+    // Opens the trace file (truncated); false when it cannot be written.
+    static bool Open(const std::string& path);
+    // Keeps the lines in memory as well (tests); null stops that.
+    static void SetCapture(std::vector<std::string>* lines);
+    static void Close();
+    static bool active();
+
+    // The frame stamped on lines written from now on (0 while loading, 1 for the first frame).
+    static void SetFrame(int64_t frame);
+    static int64_t frame();
+
+    // One line {"frame":F,"kind":kind, fields...}; fields must be a JSON object (or null).
+    static void Write(std::string_view kind, const nlohmann::json& fields);
+    // The line that Write would produce.
+    static std::string Format(int64_t frame, std::string_view kind, const nlohmann::json& fields);
+};
+
+} // namespace engine

@@ -1,0 +1,72 @@
+// Parsing of runner scripts: the commands it accepts, and a table of bad scripts with the line each
+// error names.
+#include <gtest/gtest.h>
+
+#include "app/headless/Script.h"
+
+namespace {
+
+TEST(ScriptTest, ParsesEveryCommandWithCommentsAndBlankLines) {
+    const ScriptParse p = ParseScript("# a drag\n"
+                                      "\n"
+                                      "1 down 0.5 0.25   # finger down\n"
+                                      "1 dump Main Camera\n"
+                                      "3 move 1 0\n"
+                                      "3 key Escape\n"
+                                      "4 up\n"
+                                      "5 press ViewMainController.OnButtonPlayClick\n"
+                                      "6 store\n"
+                                      "7 quit\n");
+    ASSERT_TRUE(p.ok) << p.error;
+    ASSERT_EQ(p.commands.size(), 8u);
+    EXPECT_EQ(p.commands[0].op, ScriptOp::Down);
+    EXPECT_EQ(p.commands[0].line, 3);
+    EXPECT_FLOAT_EQ(p.commands[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(p.commands[0].y, 0.25f);
+    EXPECT_EQ(p.commands[1].name, "Main Camera");
+    EXPECT_EQ(p.commands[3].name, "Escape");
+    EXPECT_EQ(p.commands[5].name, "ViewMainController");
+    EXPECT_EQ(p.commands[5].operation, "OnButtonPlayClick");
+    EXPECT_EQ(p.commands[7].op, ScriptOp::Quit);
+    EXPECT_EQ(p.commands[7].frame, 7);
+}
+
+TEST(ScriptTest, BadScriptsNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 jump", "script:1: unknown command \"jump\""},
+        {"# c\n1 up\nx up", "script:3: \"x\" is not a frame number (1 or more)"},
+        {"0 up", "script:1: \"0\" is not a frame number (1 or more)"},
+        {"1.5 up", "script:1: \"1.5\" is not a frame number (1 or more)"},
+        {"5 up\n4 up", "script:2: frame 4 comes after frame 5; frames must not go down"},
+        {"1 down 0.5", "script:1: down takes 2 arguments, got 1"},
+        {"1 down 0.5 abc", "script:1: down: \"0.5 abc\" is not a pair of numbers"},
+        {"1 move 1.5 0", "script:1: move: coordinates must lie in 0..1, got 1.5 0"},
+        {"1 move -0.1 0", "script:1: move: coordinates must lie in 0..1, got -0.1 0"},
+        {"1 down nan 0", "script:1: down: \"nan 0\" is not a pair of numbers"},
+        {"1 up now", "script:1: up takes no arguments, got 1"},
+        {"1 key", "script:1: key takes one argument, got 0"},
+        {"1 key Esc", "script:1: key: unknown key name \"Esc\""},
+        {"1 press Button", "script:1: press: expected TYPE.OPERATION, got \"Button\""},
+        {"1 press .Op", "script:1: press: expected TYPE.OPERATION, got \".Op\""},
+        {"1 dump", "script:1: dump takes one argument, got 0"},
+        {"2", "script:1: missing command after the frame number"},
+        {"1 store all", "script:1: store takes no arguments, got 1"},
+    };
+    for (const Case& c : cases) {
+        const ScriptParse p = ParseScript(c.text);
+        EXPECT_FALSE(p.ok) << c.text;
+        EXPECT_EQ(p.error, c.error) << c.text;
+    }
+}
+
+TEST(ScriptTest, KeyNames) {
+    for (const char* good : {"a", "z", "0", "9", "Escape", "Space", "Return", "F1", "F11", "F12"})
+        EXPECT_TRUE(IsKnownKeyName(good)) << good;
+    for (const char* bad : {"A", "F0", "F13", "F01", "esc", "", "ab"}) EXPECT_FALSE(IsKnownKeyName(bad)) << bad;
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// The primary pointer over several frames: touch phases, the mouse-button view of the same finger,
+// keys that last one frame, and the UI hit-test hook.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+
+namespace {
+
+using engine::Input;
+using engine::TouchPhase;
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        Input::SetUiHitTest(nullptr);
+        Input::SetScreenSize({100.0f, 200.0f});
+    }
+    void TearDown() override {
+        Input::Reset();
+        Input::SetUiHitTest(nullptr);
+    }
+};
+
+TEST_F(InputTest, FingerPhasesAcrossFrames) {
+    struct Step {
+        const char* action; // "down", "move", "up" or "" for a frame without input
+        float x, y;
+        int touches;
+        TouchPhase phase;
+        bool buttonDown, held, buttonUp;
+    };
+    const Step steps[] = {
+        {"down", 10.0f, 20.0f, 1, TouchPhase::Began, true, true, false},
+        {"", 0.0f, 0.0f, 1, TouchPhase::Stationary, false, true, false},
+        {"move", 30.0f, 20.0f, 1, TouchPhase::Moved, false, true, false},
+        {"", 0.0f, 0.0f, 1, TouchPhase::Stationary, false, true, false},
+        {"up", 0.0f, 0.0f, 1, TouchPhase::Ended, false, false, true},
+        {"", 0.0f, 0.0f, 0, TouchPhase::Began, false, false, false},
+    };
+    int frame = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message() << "frame " << ++frame << " " << s.action);
+        Input::BeginFrame();
+        const std::string action = s.action;
+        if (action == "down") Input::PointerDown(s.x, s.y);
+        if (action == "move") Input::PointerMove(s.x, s.y);
+        if (action == "up") Input::PointerUp();
+        ASSERT_EQ(Input::touchCount(), s.touches);
+        if (s.touches > 0) EXPECT_EQ(Input::GetTouch(0).phase, s.phase);
+        EXPECT_EQ(Input::GetMouseButtonDown(0), s.buttonDown);
+        EXPECT_EQ(Input::GetMouseButton(0), s.held);
+        EXPECT_EQ(Input::GetMouseButtonUp(0), s.buttonUp);
+    }
+}
+
+TEST_F(InputTest, MoveReportsPixelsNormalisedAndDelta) {
+    Input::BeginFrame();
+    Input::PointerDown(10.0f, 20.0f);
+    Input::BeginFrame();
+    Input::PointerMove(40.0f, 50.0f);
+    const engine::Touch t = Input::GetTouch(0);
+    EXPECT_EQ(t.fingerId, 0);
+    EXPECT_EQ(t.position, engine::Vec2(40.0f, 50.0f));
+    EXPECT_EQ(t.normalizedPosition, engine::Vec2(0.4f, 0.25f));
+    EXPECT_EQ(t.deltaPosition, engine::Vec2(30.0f, 30.0f));
+    EXPECT_EQ(Input::mousePosition(), engine::Vec2(40.0f, 50.0f));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, engine::Vec2(0.0f));
+}
+
+TEST_F(InputTest, DownAndMoveInOneFrameStayBegan) {
+    Input::BeginFrame();
+    Input::PointerDown(10.0f, 20.0f);
+    Input::PointerMove(15.0f, 20.0f);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).position, engine::Vec2(15.0f, 20.0f));
+}
+
+TEST_F(InputTest, MoveWithoutFingerOnlyMovesTheMouse) {
+    Input::BeginFrame();
+    Input::PointerMove(5.0f, 6.0f);
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_EQ(Input::mousePosition(), engine::Vec2(5.0f, 6.0f));
+}
+
+TEST_F(InputTest, KeysLastOneFrame) {
+    Input::BeginFrame();
+    Input::KeyPressed("Escape");
+    EXPECT_TRUE(Input::GetKeyDown("Escape"));
+    EXPECT_FALSE(Input::GetKeyDown("a"));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyDown("Escape"));
+}
+
+TEST_F(InputTest, UiHitTestHook) {
+    EXPECT_FALSE(Input::IsPointerOverUi({1.0f, 1.0f}));
+    Input::SetUiHitTest([](engine::Vec2 p) { return p.y < 50.0f; });
+    EXPECT_TRUE(Input::IsPointerOverUi({1.0f, 10.0f}));
+    EXPECT_FALSE(Input::IsPointerOverUi({1.0f, 100.0f}));
+}
+
+} // namespace
