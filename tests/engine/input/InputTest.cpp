@@ -47,7 +47,9 @@ TEST_F(InputTest, FingerPhasesAcrossFrames) {
         if (action == "move") Input::PointerMove(s.x, s.y);
         if (action == "up") Input::PointerUp();
         ASSERT_EQ(Input::touchCount(), s.touches);
-        if (s.touches > 0) EXPECT_EQ(Input::GetTouch(0).phase, s.phase);
+        if (s.touches > 0) {
+            EXPECT_EQ(Input::GetTouch(0).phase, s.phase);
+        }
         EXPECT_EQ(Input::GetMouseButtonDown(0), s.buttonDown);
         EXPECT_EQ(Input::GetMouseButton(0), s.held);
         EXPECT_EQ(Input::GetMouseButtonUp(0), s.buttonUp);
