@@ -1,0 +1,31 @@
+// A capsule collider: a cylinder of `radius` capped by two half spheres, `height` end to end
+// (never less than two radii), along the local axis `direction` (0 = x, 1 = y, 2 = z) through
+// `center`. The radius scales with the larger of the two other axes' scale, the height with its own.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class CapsuleCollider : public Collider {
+    TB_COMPONENT(CapsuleCollider)
+public:
+    CapsuleCollider() : Collider(ColliderShape::Capsule) {}
+    float radius = 0.5f;
+    float height = 2.0f;
+    int32_t direction = 1;
+
+    static void DescribeFields(Fields<CapsuleCollider>& f) {
+        DescribeColliderFields(f);
+        f.Field("radius", &CapsuleCollider::radius);
+        f.Field("height", &CapsuleCollider::height);
+        f.Field("direction", &CapsuleCollider::direction);
+    }
+
+protected:
+    void ComputeShape(const Mat4& localToWorld, WorldShape& out) const override;
+};
+
+} // namespace engine

@@ -1,0 +1,342 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Intersection.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t PairKey(uint32_t lo, uint32_t hi) {
+    return (static_cast<uint64_t>(lo) << 32) | hi;
+}
+uint32_t KeyLow(uint64_t key) {
+    return static_cast<uint32_t>(key >> 32);
+}
+uint32_t KeyHigh(uint64_t key) {
+    return static_cast<uint32_t>(key & 0xFFFFFFFFu);
+}
+
+// More new colliders than this since the last step: sort from scratch rather than by insertion.
+constexpr uint32_t kInsertionSortLimit = 32;
+
+} // namespace
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Proxy& p : proxies_)
+        if (p.collider) {
+            p.collider->world_ = nullptr;
+            p.collider->physicsId_ = 0;
+        }
+    for (Pair& p : pendingExits_) {
+        p.a->world_ = nullptr;
+        p.b->world_ = nullptr;
+        p.a->pendingExits_ = p.b->pendingExits_ = 0;
+    }
+}
+
+// ---------------------------------------------------------------- registration
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c.registered()) return;
+    if (nextId_ == 0) nextId_ = 1;
+    c.physicsId_ = nextId_++;
+    c.world_ = this;
+    c.bodyKey_ = c.attachedRigidbody();
+    c.proxyIndex_ = static_cast<uint32_t>(proxies_.size());
+    proxies_.push_back(
+        Proxy{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c.object(), c.bodyKey_, c.physicsId_, 0});
+    ++addedProxies_;
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (!c.registered()) return;
+    proxies_[c.proxyIndex_].collider = nullptr;
+    ++deadProxies_;
+    const uint32_t id = c.physicsId_;
+    c.physicsId_ = 0;
+    // Its overlaps end; the exits are called at the next step (or at its destruction).
+    auto ended = [&](const Pair& p) { return KeyLow(p.key) == id || KeyHigh(p.key) == id; };
+    for (const Pair& p : pairs_)
+        if (ended(p)) {
+            pendingExits_.push_back(p);
+            ++p.a->pendingExits_;
+            ++p.b->pendingExits_;
+        }
+    std::erase_if(pairs_, ended);
+    ReleaseIfIdle(c);
+}
+
+void PhysicsWorld::ReleaseIfIdle(Collider& c) {
+    if (!c.registered() && c.pendingExits_ == 0) c.world_ = nullptr;
+}
+
+void PhysicsWorld::TakePendingExit(const Pair& p) {
+    --p.a->pendingExits_;
+    --p.b->pendingExits_;
+    ReleaseIfIdle(*p.a);
+    ReleaseIfIdle(*p.b);
+}
+
+void PhysicsWorld::DropPendingExit(uint64_t key) {
+    for (size_t i = 0; i < pendingExits_.size(); ++i)
+        if (pendingExits_[i].key == key) {
+            const Pair p = pendingExits_[i];
+            pendingExits_.erase(pendingExits_.begin() + static_cast<std::ptrdiff_t>(i));
+            TakePendingExit(p);
+            return;
+        }
+}
+
+void PhysicsWorld::FlushExitsOf(Collider& c) {
+    Unregister(c);
+    // One at a time: a callback may end or destroy more.
+    for (;;) {
+        auto it = std::find_if(pendingExits_.begin(), pendingExits_.end(),
+                               [&](const Pair& p) { return p.a == &c || p.b == &c; });
+        if (it == pendingExits_.end()) break;
+        const Pair p = *it;
+        pendingExits_.erase(it);
+        TakePendingExit(p);
+        Call(p, false);
+    }
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    if (c.registered()) {
+        proxies_[c.proxyIndex_].collider = nullptr;
+        ++deadProxies_;
+        c.physicsId_ = 0;
+    }
+    auto involves = [&](const Pair& p) { return p.a == &c || p.b == &c; };
+    std::erase_if(pairs_, involves);
+    std::erase_if(events_, [&](const Event& e) { return involves(e.pair); });
+    for (size_t i = 0; i < pendingExits_.size();) {
+        if (involves(pendingExits_[i])) {
+            const Pair p = pendingExits_[i];
+            pendingExits_.erase(pendingExits_.begin() + static_cast<std::ptrdiff_t>(i));
+            Collider& other = p.a == &c ? *p.b : *p.a;
+            if (&other != &c) {
+                --other.pendingExits_;
+                ReleaseIfIdle(other);
+            }
+        } else {
+            ++i;
+        }
+    }
+    c.pendingExits_ = 0;
+    c.world_ = nullptr;
+}
+
+// ---------------------------------------------------------------- the step
+
+void PhysicsWorld::AfterPhysicsStep(Scene& scene) {
+    CompactProxies();
+    RefreshProxies();
+    SortProxies();
+    FindPairs(scene);
+    DiffPairs();
+    DispatchEvents();
+}
+
+void PhysicsWorld::CompactProxies() {
+    if (deadProxies_ == 0) return;
+    std::erase_if(proxies_, [](const Proxy& p) { return p.collider == nullptr; });
+    for (size_t i = 0; i < proxies_.size(); ++i)
+        proxies_[i].collider->proxyIndex_ = static_cast<uint32_t>(i);
+    deadProxies_ = 0;
+}
+
+void PhysicsWorld::RefreshProxies() {
+    const bool bodies = bodiesDirty_;
+    bodiesDirty_ = false;
+    for (Proxy& p : proxies_) {
+        Collider& c = *p.collider;
+        if (bodies) c.bodyKey_ = c.attachedRigidbody();
+        c.UpdateWorldShape();
+        const Bounds& b = c.worldShape_.bounds;
+        p.minX = b.min.x;
+        p.minY = b.min.y;
+        p.minZ = b.min.z;
+        p.maxX = b.max.x;
+        p.maxY = b.max.y;
+        p.maxZ = b.max.z;
+        p.body = c.bodyKey_;
+        p.layer = c.object().layer();
+    }
+}
+
+void PhysicsWorld::SortProxies() {
+    bool moved = false;
+    if (addedProxies_ > kInsertionSortLimit) {
+        std::sort(proxies_.begin(), proxies_.end(),
+                  [](const Proxy& a, const Proxy& b) { return a.minZ < b.minZ; });
+        moved = true;
+    } else {
+        // The order barely changes from step to step: insertion sort is close to one pass.
+        for (size_t i = 1; i < proxies_.size(); ++i) {
+            if (!(proxies_[i].minZ < proxies_[i - 1].minZ)) continue;
+            const Proxy item = proxies_[i];
+            size_t j = i;
+            while (j > 0 && item.minZ < proxies_[j - 1].minZ) {
+                proxies_[j] = proxies_[j - 1];
+                --j;
+            }
+            proxies_[j] = item;
+            moved = true;
+        }
+    }
+    addedProxies_ = 0;
+    if (moved)
+        for (size_t i = 0; i < proxies_.size(); ++i)
+            proxies_[i].collider->proxyIndex_ = static_cast<uint32_t>(i);
+}
+
+void PhysicsWorld::FindPairs(Scene& scene) {
+    current_.clear();
+    const size_t n = proxies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Proxy& p = proxies_[i];
+        for (size_t j = i + 1; j < n; ++j) {
+            const Proxy& q = proxies_[j];
+            if (q.minZ > p.maxZ) break;
+            if (q.minX > p.maxX || p.minX > q.maxX || q.minY > p.maxY || p.minY > q.maxY) continue;
+            if (p.owner == q.owner) continue;
+            if (p.body == q.body) continue; // same body, or neither belongs to one
+            if (!scene.LayersCollide(p.layer, q.layer)) continue;
+            if (!ShapesOverlap(p.collider->worldShape_, q.collider->worldShape_)) continue;
+            const bool pFirst = p.id < q.id;
+            Collider* a = pFirst ? p.collider : q.collider;
+            Collider* b = pFirst ? q.collider : p.collider;
+            current_.push_back(
+                Pair{PairKey(a->physicsId_, b->physicsId_), a, b, a->isTrigger || b->isTrigger});
+        }
+    }
+    std::sort(current_.begin(), current_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::DiffPairs() {
+    events_.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < pairs_.size() && pairs_[i].key < current_[j].key)) {
+            events_.push_back(Event{pairs_[i++], false});
+        } else if (i == pairs_.size() || current_[j].key < pairs_[i].key) {
+            ++j; // new: its enter is gathered below, after every exit
+        } else {
+            current_[j].trigger = pairs_[i].trigger; // the kind of an overlap is fixed when it begins
+            ++i;
+            ++j;
+        }
+    }
+    for (const Pair& p : pendingExits_) {
+        events_.push_back(Event{p, false});
+        TakePendingExit(p);
+    }
+    pendingExits_.clear();
+    std::sort(events_.begin(), events_.end(),
+              [](const Event& x, const Event& y) { return x.pair.key < y.pair.key; });
+    i = 0;
+    for (const Pair& p : current_) {
+        while (i < pairs_.size() && pairs_[i].key < p.key)
+            ++i;
+        if (i < pairs_.size() && pairs_[i].key == p.key) continue;
+        events_.push_back(Event{p, true});
+    }
+    pairs_.swap(current_);
+}
+
+void PhysicsWorld::DispatchEvents() {
+    // By index: Forget may drop events of a collider released by a callback.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event e = events_[i];
+        if (e.enter &&
+            (e.pair.a->physicsId_ != KeyLow(e.pair.key) || e.pair.b->physicsId_ != KeyHigh(e.pair.key))) {
+            // Switched off by an earlier callback of this step: neither side hears of this overlap.
+            DropPendingExit(e.pair.key);
+            continue;
+        }
+        Call(e.pair, e.enter);
+    }
+    events_.clear();
+}
+
+void PhysicsWorld::Call(const Pair& pair, bool enter) {
+    CallSide(*pair.a, *pair.b, pair.trigger, enter);
+    CallSide(*pair.b, *pair.a, pair.trigger, enter);
+}
+
+void PhysicsWorld::CallSide(Collider& self, Collider& other, bool trigger, bool enter) {
+    Object& object = self.object();
+    CallObject(object, other, trigger, enter);
+    Rigidbody* body = self.attachedRigidbody();
+    if (body && &body->object() != &object) CallObject(body->object(), other, trigger, enter);
+}
+
+void PhysicsWorld::CallObject(Object& object, Collider& other, bool trigger, bool enter) {
+    // By index and re-reading the size: a callback may add components.
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        Component& c = *object.components()[i];
+        if (!c.isActiveAndEnabled()) continue;
+        if (trigger)
+            enter ? c.OnTriggerEnter(other) : c.OnTriggerExit(other);
+        else
+            enter ? c.OnContactEnter(other) : c.OnContactExit(other);
+    }
+}
+
+bool PhysicsWorld::AreOverlapping(const Collider& a, const Collider& b) const {
+    if (!a.registered() || !b.registered()) return false;
+    const uint64_t key = PairKey(std::min(a.physicsId_, b.physicsId_), std::max(a.physicsId_, b.physicsId_));
+    return std::binary_search(pairs_.begin(), pairs_.end(), Pair{key, nullptr, nullptr, false},
+                              [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+// ---------------------------------------------------------------- queries
+
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, LayerMask mask,
+                                 std::vector<Collider*>& out, bool includeTriggers) {
+    out.clear();
+    WorldShape sphere;
+    sphere.kind = ColliderShape::Sphere;
+    sphere.center = center;
+    sphere.radius = std::fabs(radius);
+    sphere.bounds = Bounds{center - Vec3(sphere.radius), center + Vec3(sphere.radius)};
+    for (const Proxy& p : proxies_) {
+        Collider* c = p.collider;
+        if (!c || (!includeTriggers && c->isTrigger) || !mask.Contains(c->object().layer())) continue;
+        c->UpdateWorldShape();
+        if (!c->worldShape_.bounds.Intersects(sphere.bounds)) continue;
+        if (ShapesOverlap(sphere, c->worldShape_)) out.push_back(c);
+    }
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, LayerMask mask,
+                           RaycastHit& hit, bool includeTriggers) {
+    const float length = glm::length(direction);
+    if (length <= 1e-12f || maxDistance < 0.0f) return false;
+    const Vec3 unit = direction / length;
+    bool found = false;
+    uint32_t foundId = 0;
+    for (const Proxy& p : proxies_) {
+        Collider* c = p.collider;
+        if (!c || (!includeTriggers && c->isTrigger) || !mask.Contains(c->object().layer())) continue;
+        c->UpdateWorldShape();
+        float distance = 0.0f;
+        Vec3 normal{0.0f};
+        if (!RaycastShape(c->worldShape_, origin, unit, maxDistance, distance, normal)) continue;
+        if (found && (distance > hit.distance || (distance == hit.distance && c->physicsId_ > foundId)))
+            continue;
+        found = true;
+        foundId = c->physicsId_;
+        hit = RaycastHit{c, origin + unit * distance, normal, distance};
+    }
+    return found;
+}
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/data/Codecs.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+void Rigidbody::OnActivate() {
+    scene().System<PhysicsWorld>().MarkBodiesDirty();
+}
+void Rigidbody::OnDeactivate() {
+    scene().System<PhysicsWorld>().MarkBodiesDirty();
+}
+
+TB_REGISTER_COMPONENT(Rigidbody, 0)
+
+} // namespace engine
