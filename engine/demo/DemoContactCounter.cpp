@@ -1,0 +1,17 @@
+#include "engine/demo/DemoContactCounter.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Codecs.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Object.h"
+
+namespace engine::demo {
+
+void DemoContactCounter::Count(Collider& other) {
+    ++contacts;
+    Log::Write(label + " contact " + std::to_string(contacts) + " with " + other.object().name());
+}
+
+TB_REGISTER_COMPONENT(DemoContactCounter, 0)
+
+} // namespace engine::demo

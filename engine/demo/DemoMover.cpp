@@ -1,0 +1,15 @@
+#include "engine/demo/DemoMover.h"
+
+#include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
+#include "engine/scene/Object.h"
+
+namespace engine::demo {
+
+void DemoMover::OnPhysicsStep() {
+    transform().Translate(velocity * Time::deltaTime());
+}
+
+TB_REGISTER_COMPONENT(DemoMover, 0)
+
+} // namespace engine::demo
