@@ -1,0 +1,64 @@
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 where that is
+// all the driver offers), portrait 540x960 by default, resizable, high-DPI aware, vsync, F11 for
+// fullscreen. Each frame it pumps SDL's events into engine::Input (the left mouse button and the
+// first real finger are the primary touch; SDL's synthetic touch/mouse duplicates are off), the
+// focus into engine::Focus and the close button into quitRequested().
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+struct WindowOptions {
+    std::string title = "Tetherblade";
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    bool fullscreen = false;
+};
+
+class SdlWindow {
+public:
+    SdlWindow() = default;
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Initialises SDL video, creates the window and the GL context and loads the GL functions.
+    bool Open(const WindowOptions& options, std::string& error);
+    void Close();
+
+    // Feeds this frame's events to engine::Input (call after Input::BeginFrame).
+    void PumpEvents();
+    void Present();
+    void ToggleFullscreen();
+
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+    // The framebuffer size in pixels (larger than the window size on high-DPI screens).
+    int drawableWidth() const { return drawW_; }
+    int drawableHeight() const { return drawH_; }
+    bool isGles() const { return gles_; }
+    std::string glDescription() const { return glDescription_; }
+    SDL_Window* handle() const { return window_; }
+
+private:
+    void RefreshSize();
+    Vec2 ToPixels(float windowX, float windowY) const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+    bool gles_ = false;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    long long primaryFinger_ = -1;
+    bool fingerDown_ = false;
+    std::string glDescription_;
+};
+
+} // namespace engine::sdl

@@ -1,0 +1,58 @@
+// The one RGBA texture every textured quad of a frame samples: a white block for flat fills, the
+// procedural UI and particle shapes ("circle", "soft", "ring", "roundrect", icons), the baked font
+// glyphs and sprite images loaded from assets/sprites/<name>.png. Sharing one texture lets all
+// world quads go out in one draw call and the whole UI in another. CPU side only; the GL renderer
+// uploads the pixels when they change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine::render {
+
+struct AtlasRegion {
+    Vec4 uv{0.0f};       // u0, v0 (top left), u1, v1
+    Vec2 size{0.0f};     // pixels
+    float border = 0.0f; // nine-slice border in pixels (0: stretch)
+};
+
+class Atlas {
+public:
+    static constexpr int kSize = 1024;
+
+    Atlas();
+
+    // Reserves a w x h block (with a one pixel gutter); returns its top-left pixel or {-1,-1}.
+    bool Allocate(int w, int h, int& x, int& y);
+    void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    AtlasRegion AddRegion(const std::string& name, int x, int y, int w, int h, float border = 0.0f);
+
+    // A named region; for an unknown name tries assets/sprites/<name>.png once, else the white block.
+    const AtlasRegion& Find(std::string_view name);
+    const AtlasRegion& white() const { return white_; }
+
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // Bumps whenever pixels change (the renderer re-uploads).
+    uint32_t revision() const { return revision_; }
+    void Touch() { ++revision_; }
+
+    void SetSpriteDirectory(std::string dir) { spriteDir_ = std::move(dir); }
+
+private:
+    void BuildShapes();
+    bool LoadSprite(const std::string& name);
+
+    std::vector<uint8_t> pixels_;
+    std::unordered_map<std::string, AtlasRegion> regions_;
+    AtlasRegion white_;
+    int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+    uint32_t revision_ = 1;
+    std::string spriteDir_;
+};
+
+} // namespace engine::render

@@ -1,0 +1,146 @@
+// Building a frame's draw list: material deduplication, batch sorting and the ribbon and quad
+// geometry of lines, billboards and UI.
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::render {
+
+void DrawList::Clear() {
+    materials.clear();
+    instances.clear();
+    batches.clear();
+    lineVertices.clear();
+    worldVertices.clear();
+    uiVertices.clear();
+    pending_.clear();
+}
+
+void DrawList::AddMesh(MeshKind mesh, const ShadeParams& material, const Mat4& model, const Color& tint,
+                       const Color& rim) {
+    uint32_t index = 0;
+    // Few distinct materials per frame: a backwards linear search finds the recent one first.
+    size_t i = materials.size();
+    while (i-- > 0) {
+        if (materials[i] == material) break;
+    }
+    if (i == static_cast<size_t>(-1)) {
+        materials.push_back(material);
+        index = static_cast<uint32_t>(materials.size() - 1);
+    } else {
+        index = static_cast<uint32_t>(i);
+    }
+    pending_.push_back({(static_cast<uint32_t>(mesh) << 24) | index, {model, tint, rim}});
+}
+
+void DrawList::Finish() {
+    // Opaque materials first, transparent ones after, then by mesh: a stable key sort.
+    std::stable_sort(pending_.begin(), pending_.end(), [this](const Pending& a, const Pending& b) {
+        bool ta = materials[a.key & 0xFFFFFFu].transparent, tb = materials[b.key & 0xFFFFFFu].transparent;
+        if (ta != tb) return tb;
+        return a.key < b.key;
+    });
+    instances.clear();
+    batches.clear();
+    instances.reserve(pending_.size());
+    for (const Pending& p : pending_) {
+        if (batches.empty() ||
+            (static_cast<uint32_t>(batches.back().mesh) << 24 | batches.back().material) != p.key) {
+            MeshBatch b;
+            b.mesh = static_cast<MeshKind>(p.key >> 24);
+            b.material = p.key & 0xFFFFFFu;
+            b.firstInstance = static_cast<uint32_t>(instances.size());
+            batches.push_back(b);
+        }
+        instances.push_back(p.instance);
+        ++batches.back().instanceCount;
+    }
+    pending_.clear();
+}
+
+void DrawList::AddLine(const Vec3* points, size_t count, float width, const Color& start, const Color& end) {
+    if (count < 2) return;
+    const float half = width * 0.5f;
+    auto lerp = [&](float t) {
+        return Color{Lerp(start.r, end.r, t), Lerp(start.g, end.g, t), Lerp(start.b, end.b, t),
+                     Lerp(start.a, end.a, t)};
+    };
+    Vec3 prevL{0.0f}, prevR{0.0f};
+    Color prevC = start;
+    for (size_t i = 0; i < count; ++i) {
+        // Side direction: perpendicular to the segment and to the view ray, averaged at joints.
+        Vec3 dir;
+        if (i == 0)
+            dir = points[1] - points[0];
+        else if (i + 1 == count)
+            dir = points[i] - points[i - 1];
+        else
+            dir = points[i + 1] - points[i - 1];
+        Vec3 toCam = camera.position - points[i];
+        Vec3 side = glm::cross(dir, toCam);
+        float len = glm::length(side);
+        side = len > 1e-6f ? side * (half / len) : camera.right * half;
+        Vec3 l = points[i] - side, r = points[i] + side;
+        Color c = lerp(static_cast<float>(i) / static_cast<float>(count - 1));
+        if (i > 0) {
+            lineVertices.push_back({prevL, prevC});
+            lineVertices.push_back({prevR, prevC});
+            lineVertices.push_back({r, c});
+            lineVertices.push_back({prevL, prevC});
+            lineVertices.push_back({r, c});
+            lineVertices.push_back({l, c});
+        }
+        prevL = l;
+        prevR = r;
+        prevC = c;
+    }
+}
+
+void DrawList::AddWorldQuad(const Vec3& c, const Vec3& hr, const Vec3& hu, const Vec4& uv,
+                            const Color& color) {
+    QuadVertex a{c - hr - hu, {uv.x, uv.w}, color};
+    QuadVertex b{c + hr - hu, {uv.z, uv.w}, color};
+    QuadVertex d{c + hr + hu, {uv.z, uv.y}, color};
+    QuadVertex e{c - hr + hu, {uv.x, uv.y}, color};
+    worldVertices.insert(worldVertices.end(), {a, b, d, a, d, e});
+}
+
+void DrawList::AddBillboard(const Vec3& centre, Vec2 size, float rotation, const Vec4& uv,
+                            const Color& color) {
+    float cs = std::cos(rotation), sn = std::sin(rotation);
+    Vec3 r = (camera.right * cs + camera.up * sn) * (size.x * 0.5f);
+    Vec3 u = (camera.up * cs - camera.right * sn) * (size.y * 0.5f);
+    AddWorldQuad(centre, r, u, uv, color);
+}
+
+void DrawList::AddUiQuad(Vec2 mn, Vec2 mx, const Vec4& uv, const Color& color) {
+    QuadVertex a{{mn.x, mn.y, 0.0f}, {uv.x, uv.y}, color};
+    QuadVertex b{{mx.x, mn.y, 0.0f}, {uv.z, uv.y}, color};
+    QuadVertex d{{mx.x, mx.y, 0.0f}, {uv.z, uv.w}, color};
+    QuadVertex e{{mn.x, mx.y, 0.0f}, {uv.x, uv.w}, color};
+    uiVertices.insert(uiVertices.end(), {a, b, d, a, d, e});
+}
+
+void DrawList::AddUiQuadRotated(Vec2 c, Vec2 h, float rotation, const Vec4& uv, const Color& color) {
+    float cs = std::cos(rotation), sn = std::sin(rotation);
+    auto at = [&](float x, float y) {
+        // Screen y points down, so a positive rotation turns counter-clockwise on screen.
+        return Vec3(c.x + x * cs + y * sn, c.y - x * sn + y * cs, 0.0f);
+    };
+    QuadVertex a{at(-h.x, -h.y), {uv.x, uv.y}, color};
+    QuadVertex b{at(h.x, -h.y), {uv.z, uv.y}, color};
+    QuadVertex d{at(h.x, h.y), {uv.z, uv.w}, color};
+    QuadVertex e{at(-h.x, h.y), {uv.x, uv.w}, color};
+    uiVertices.insert(uiVertices.end(), {a, b, d, a, d, e});
+}
+
+int DrawList::PlannedDrawCalls() const {
+    int calls = 1 + static_cast<int>(batches.size());
+    if (!lineVertices.empty()) ++calls;
+    if (!worldVertices.empty()) ++calls;
+    if (!uiVertices.empty()) ++calls;
+    return calls;
+}
+
+} // namespace engine::render

@@ -1,0 +1,131 @@
+// One frame's drawing, built on the CPU without touching OpenGL: the camera, the sky and fog, mesh
+// instances grouped into batches (one instanced draw per mesh and material), thick lines as
+// camera-facing ribbons, world-space textured quads (particles, sprites, world labels) and the
+// screen-space UI quads in painter's order. The GL renderer submits it as it stands; building it
+// is what the frame's CPU cost of drawing consists of, so it is measured on its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/MeshData.h"
+
+namespace engine::render {
+
+// The toon shading inputs of one material: the lit colour, the colour of the light band, the colour
+// of the shadow band, the rim light colour and strength. unlit draws the main colour flat.
+struct ShadeParams {
+    Color main{1.0f, 1.0f, 1.0f, 1.0f};
+    Color highlight{1.0f, 1.0f, 1.0f, 1.0f};
+    Color shadow{0.55f, 0.55f, 0.65f, 1.0f};
+    Color rim{1.0f, 1.0f, 1.0f, 0.0f}; // alpha: rim strength
+    float emission = 0.0f;             // 0..1, how much the main colour ignores the light
+    bool unlit = false;
+    bool transparent = false;
+    bool operator==(const ShadeParams&) const = default;
+};
+
+// Per-instance data uploaded as vertex attributes: model matrix, a colour multiplier and an
+// overriding rim colour (from property blocks).
+struct MeshInstance {
+    Mat4 model{1.0f};
+    Color tint{1.0f, 1.0f, 1.0f, 1.0f};
+    Color rim{0.0f, 0.0f, 0.0f, 0.0f}; // alpha 0: the material's rim
+};
+
+struct MeshBatch {
+    MeshKind mesh = MeshKind::Box;
+    uint32_t material = 0; // index into DrawList::materials
+    uint32_t firstInstance = 0;
+    uint32_t instanceCount = 0;
+};
+
+// World-space coloured triangle vertex of the line ribbons.
+struct LineVertex {
+    Vec3 position;
+    Color color;
+};
+
+// Textured, coloured vertex of world quads (xyz) and UI quads (xy, z unused).
+struct QuadVertex {
+    Vec3 position;
+    Vec2 uv;
+    Color color;
+};
+
+struct CameraParams {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec3 position{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f};
+    Vec3 right{1.0f, 0.0f, 0.0f};
+    Vec3 up{0.0f, 1.0f, 0.0f};
+};
+
+struct Environment {
+    Color skyTop{0.45f, 0.7f, 1.0f, 1.0f};
+    Color skyHorizon{0.85f, 0.93f, 1.0f, 1.0f};
+    bool fog = true;
+    Color fogColor{0.85f, 0.93f, 1.0f, 1.0f};
+    float fogStart = 30.0f;
+    float fogEnd = 120.0f;
+    Vec3 lightDirection{-0.35f, -0.85f, 0.4f}; // towards which the light travels
+    Color ambient{0.35f, 0.35f, 0.4f, 1.0f};
+};
+
+struct DrawStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int triangles = 0;
+};
+
+class DrawList {
+public:
+    void Clear();
+
+    // Adds a mesh instance with the given material (deduplicated by value).
+    void AddMesh(MeshKind mesh, const ShadeParams& material, const Mat4& model,
+                 const Color& tint = {1.0f, 1.0f, 1.0f, 1.0f}, const Color& rim = {0.0f, 0.0f, 0.0f, 0.0f});
+    // Sorts the instances into batches; call once after all AddMesh calls.
+    void Finish();
+
+    // A thick polyline facing the camera (ropes, the aim line, line renderers).
+    void AddLine(const Vec3* points, size_t count, float width, const Color& start, const Color& end);
+
+    // A camera-facing quad centred at centre, size in world units, rotation in radians about the view
+    // axis, uv rectangle (u0, v0, u1, v1) in the atlas; depth tested against the scene, alpha blended.
+    void AddBillboard(const Vec3& centre, Vec2 size, float rotation, const Vec4& uv, const Color& color);
+    // A quad in the plane given by its centre and two half-axes (world-space sprites, ground decals).
+    void AddWorldQuad(const Vec3& centre, const Vec3& halfRight, const Vec3& halfUp, const Vec4& uv,
+                      const Color& color);
+
+    // A UI quad in screen pixels (origin top left, y down), drawn in call order above the scene.
+    void AddUiQuad(Vec2 min, Vec2 max, const Vec4& uv, const Color& color);
+    // A UI quad rotated about its centre by radians.
+    void AddUiQuadRotated(Vec2 centre, Vec2 halfSize, float rotation, const Vec4& uv, const Color& color);
+
+    CameraParams camera;
+    Environment environment;
+    Vec2 viewport{540.0f, 960.0f}; // pixels
+
+    std::vector<ShadeParams> materials;
+    std::vector<MeshInstance> instances; // sorted by batch after Finish
+    std::vector<MeshBatch> batches;
+    std::vector<LineVertex> lineVertices;  // triangle list
+    std::vector<QuadVertex> worldVertices; // triangle list, alpha blended, depth tested
+    std::vector<QuadVertex> uiVertices;    // triangle list, painter's order
+
+    // Draw calls the renderer will issue for this list (sky, batches, lines, world quads, UI).
+    int PlannedDrawCalls() const;
+
+private:
+    struct Pending {
+        uint32_t key; // mesh << 24 | material
+        MeshInstance instance;
+    };
+    std::vector<Pending> pending_;
+    std::vector<uint32_t> order_;
+};
+
+} // namespace engine::render

@@ -1,0 +1,334 @@
+// The GL submission of a frame. State is set explicitly before each pass so passes never depend
+// on what the previous one left behind.
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine::gl {
+namespace {
+
+GLuint Compile(GLenum type, const std::string& src, std::string& error) {
+    GLuint s = CreateShader(type);
+    const char* text = src.c_str();
+    ShaderSource(s, 1, &text, nullptr);
+    CompileShader(s);
+    GLint ok = 0;
+    GetShaderiv(s, COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        GetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = std::string(type == VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+        DeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void Uniform(GLint loc, const Color& c) {
+    if (loc >= 0) Uniform4f(loc, c.r, c.g, c.b, c.a);
+}
+
+constexpr GLsizei kInstanceStride = sizeof(render::MeshInstance);
+
+} // namespace
+
+GlRenderer::~GlRenderer() {
+    Shutdown();
+}
+
+bool GlRenderer::Build(Program& p, const char* vs, const char* fs, std::string& error) {
+    const std::string prologue = ShaderPrologue(dialect_);
+    GLuint v = Compile(VERTEX_SHADER, prologue + vs, error);
+    if (!v) return false;
+    GLuint f = Compile(FRAGMENT_SHADER, prologue + fs, error);
+    if (!f) {
+        DeleteShader(v);
+        return false;
+    }
+    p.id = CreateProgram();
+    AttachShader(p.id, v);
+    AttachShader(p.id, f);
+    LinkProgram(p.id);
+    DeleteShader(v);
+    DeleteShader(f);
+    GLint ok = 0;
+    GetProgramiv(p.id, LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        error = std::string("link: ") + log;
+        return false;
+    }
+    auto u = [&](const char* name) { return GetUniformLocation(p.id, name); };
+    p.viewProj = u("uViewProj");
+    p.cameraPos = u("uCameraPos");
+    p.fogColor = u("uFogColor");
+    p.fog = u("uFog");
+    p.main = u("uMain");
+    p.highlight = u("uHighlight");
+    p.shadow = u("uShadow");
+    p.rim = u("uRim");
+    p.emission = u("uEmission");
+    p.unlit = u("uUnlit");
+    p.lightDir = u("uLightDir");
+    p.ambient = u("uAmbient");
+    p.invViewProj = u("uInvViewProj");
+    p.skyTop = u("uSkyTop");
+    p.skyHorizon = u("uSkyHorizon");
+    p.atlas = u("uAtlas");
+    return true;
+}
+
+bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
+    dialect_ = dialect;
+    if (!Build(mesh_, kMeshVertex, kMeshFragment, error) || !Build(sky_, kSkyVertex, kSkyFragment, error) ||
+        !Build(line_, kLineVertex, kLineFragment, error) || !Build(quad_, kQuadVertex, kQuadFragment, error))
+        return false;
+
+    GenBuffers(1, &instanceVbo_);
+    for (int k = 0; k < render::kMeshKindCount; ++k) {
+        render::MeshData data = render::BuildMesh(static_cast<render::MeshKind>(k));
+        GpuMesh& m = meshes_[static_cast<size_t>(k)];
+        GenVertexArrays(1, &m.vao);
+        BindVertexArray(m.vao);
+        GenBuffers(1, &m.vbo);
+        BindBuffer(ARRAY_BUFFER, m.vbo);
+        BufferData(ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(render::MeshVertex)),
+                   data.vertices.data(), STATIC_DRAW);
+        EnableVertexAttribArray(0);
+        VertexAttribPointer(0, 3, FLOAT, FALSE, sizeof(render::MeshVertex), nullptr);
+        EnableVertexAttribArray(1);
+        VertexAttribPointer(1, 3, FLOAT, FALSE, sizeof(render::MeshVertex),
+                            reinterpret_cast<const void*>(offsetof(render::MeshVertex, normal)));
+        GenBuffers(1, &m.ibo);
+        BindBuffer(ELEMENT_ARRAY_BUFFER, m.ibo);
+        BufferData(ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                   data.indices.data(), STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        m.triangles = m.indexCount / 3;
+        for (GLuint a = 2; a < 8; ++a) {
+            EnableVertexAttribArray(a);
+            VertexAttribDivisor(a, 1);
+        }
+    }
+
+    GenVertexArrays(1, &lineVao_);
+    BindVertexArray(lineVao_);
+    GenBuffers(1, &lineVbo_);
+    BindBuffer(ARRAY_BUFFER, lineVbo_);
+    EnableVertexAttribArray(0);
+    VertexAttribPointer(0, 3, FLOAT, FALSE, sizeof(render::LineVertex), nullptr);
+    EnableVertexAttribArray(1);
+    VertexAttribPointer(1, 4, FLOAT, FALSE, sizeof(render::LineVertex),
+                        reinterpret_cast<const void*>(offsetof(render::LineVertex, color)));
+
+    GenVertexArrays(1, &quadVao_);
+    BindVertexArray(quadVao_);
+    GenBuffers(1, &quadVbo_);
+    BindBuffer(ARRAY_BUFFER, quadVbo_);
+    EnableVertexAttribArray(0);
+    VertexAttribPointer(0, 3, FLOAT, FALSE, sizeof(render::QuadVertex), nullptr);
+    EnableVertexAttribArray(1);
+    VertexAttribPointer(1, 2, FLOAT, FALSE, sizeof(render::QuadVertex),
+                        reinterpret_cast<const void*>(offsetof(render::QuadVertex, uv)));
+    EnableVertexAttribArray(2);
+    VertexAttribPointer(2, 4, FLOAT, FALSE, sizeof(render::QuadVertex),
+                        reinterpret_cast<const void*>(offsetof(render::QuadVertex, color)));
+
+    GenVertexArrays(1, &emptyVao_);
+    BindVertexArray(0);
+
+    GenTextures(1, &atlasTex_);
+    BindTexture(TEXTURE_2D, atlasTex_);
+    TexParameteri(TEXTURE_2D, TEXTURE_MIN_FILTER, LINEAR);
+    TexParameteri(TEXTURE_2D, TEXTURE_MAG_FILTER, LINEAR);
+    TexParameteri(TEXTURE_2D, TEXTURE_WRAP_S, CLAMP_TO_EDGE);
+    TexParameteri(TEXTURE_2D, TEXTURE_WRAP_T, CLAMP_TO_EDGE);
+    TexImage2D(TEXTURE_2D, 0, RGBA8, render::Atlas::kSize, render::Atlas::kSize, 0, RGBA, UNSIGNED_BYTE,
+               nullptr);
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::Shutdown() {
+    if (!ready_) return;
+    for (GpuMesh& m : meshes_) {
+        DeleteBuffers(1, &m.vbo);
+        DeleteBuffers(1, &m.ibo);
+        DeleteVertexArrays(1, &m.vao);
+    }
+    GLuint buffers[] = {instanceVbo_, lineVbo_, quadVbo_};
+    DeleteBuffers(3, buffers);
+    GLuint arrays[] = {lineVao_, quadVao_, emptyVao_};
+    DeleteVertexArrays(3, arrays);
+    DeleteTextures(1, &atlasTex_);
+    for (Program* p : {&mesh_, &sky_, &line_, &quad_})
+        DeleteProgram(p->id);
+    ready_ = false;
+}
+
+void GlRenderer::Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, size_t bytes) {
+    BindBuffer(ARRAY_BUFFER, buffer);
+    auto size = static_cast<GLsizeiptr>(bytes);
+    if (size > capacity) {
+        capacity = std::max<GLsizeiptr>(size, capacity * 2);
+        BufferData(ARRAY_BUFFER, capacity, nullptr, STREAM_DRAW);
+    } else {
+        BufferData(ARRAY_BUFFER, capacity, nullptr, STREAM_DRAW); // orphan the old storage
+    }
+    BufferSubData(ARRAY_BUFFER, 0, size, data);
+}
+
+void GlRenderer::SetCommon(const Program& p, const render::DrawList& list, const Mat4& viewProj, bool fog) {
+    UseProgram(p.id);
+    if (p.viewProj >= 0) UniformMatrix4fv(p.viewProj, 1, FALSE, glm::value_ptr(viewProj));
+    const render::Environment& env = list.environment;
+    if (p.cameraPos >= 0)
+        Uniform3f(p.cameraPos, list.camera.position.x, list.camera.position.y, list.camera.position.z);
+    Uniform(p.fogColor, env.fogColor);
+    if (p.fog >= 0) Uniform3f(p.fog, env.fogStart, env.fogEnd, fog && env.fog ? 1.0f : 0.0f);
+    if (p.atlas >= 0) Uniform1i(p.atlas, 0);
+}
+
+int GlRenderer::Render(const render::DrawList& list, const render::Atlas& atlas, int width, int height) {
+    if (!ready_) return 0;
+    int calls = 0;
+    Viewport(0, 0, width, height);
+    Disable(SCISSOR_TEST);
+    DepthMask(TRUE);
+    ClearColor(list.environment.skyHorizon.r, list.environment.skyHorizon.g, list.environment.skyHorizon.b,
+               1.0f);
+    Clear(COLOR_BUFFER_BIT | DEPTH_BUFFER_BIT);
+
+    if (atlas.revision() != atlasRevision_) {
+        BindTexture(TEXTURE_2D, atlasTex_);
+        PixelStorei(UNPACK_ALIGNMENT, 1);
+        TexSubImage2D(TEXTURE_2D, 0, 0, 0, render::Atlas::kSize, render::Atlas::kSize, RGBA, UNSIGNED_BYTE,
+                      atlas.pixels().data());
+        atlasRevision_ = atlas.revision();
+    }
+
+    const Mat4 viewProj = list.camera.projection * list.camera.view;
+
+    // Sky.
+    Disable(DEPTH_TEST);
+    Disable(BLEND);
+    Disable(CULL_FACE);
+    UseProgram(sky_.id);
+    Mat4 inv = glm::inverse(viewProj);
+    UniformMatrix4fv(sky_.invViewProj, 1, FALSE, glm::value_ptr(inv));
+    Uniform(sky_.skyTop, list.environment.skyTop);
+    Uniform(sky_.skyHorizon, list.environment.skyHorizon);
+    BindVertexArray(emptyVao_);
+    DrawArrays(TRIANGLES, 0, 3);
+    ++calls;
+
+    // Meshes: opaque batches first (the list sorted them), transparent after with blending.
+    Enable(DEPTH_TEST);
+    DepthFunc(LEQUAL);
+    Enable(CULL_FACE);
+    CullFace(BACK);
+    FrontFace(CCW);
+    if (!list.instances.empty()) {
+        Stream(instanceVbo_, instanceCap_, list.instances.data(),
+               list.instances.size() * sizeof(render::MeshInstance));
+        SetCommon(mesh_, list, viewProj, true);
+        const render::Environment& env = list.environment;
+        Uniform3f(mesh_.lightDir, env.lightDirection.x, env.lightDirection.y, env.lightDirection.z);
+        Uniform(mesh_.ambient, env.ambient);
+        bool blending = false;
+        for (const render::MeshBatch& b : list.batches) {
+            const render::ShadeParams& m = list.materials[b.material];
+            if (m.transparent != blending) {
+                blending = m.transparent;
+                if (blending) {
+                    Enable(BLEND);
+                    BlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE_MINUS_SRC_ALPHA);
+                    DepthMask(FALSE);
+                } else {
+                    Disable(BLEND);
+                    DepthMask(TRUE);
+                }
+            }
+            Uniform(mesh_.main, m.main);
+            Uniform(mesh_.highlight, m.highlight);
+            Uniform(mesh_.shadow, m.shadow);
+            Uniform(mesh_.rim, m.rim);
+            Uniform1f(mesh_.emission, m.emission);
+            Uniform1f(mesh_.unlit, m.unlit ? 1.0f : 0.0f);
+            const GpuMesh& g = meshes_[static_cast<size_t>(b.mesh)];
+            BindVertexArray(g.vao);
+            BindBuffer(ARRAY_BUFFER, instanceVbo_);
+            const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(render::MeshInstance);
+            for (GLuint c = 0; c < 4; ++c)
+                VertexAttribPointer(2 + c, 4, FLOAT, FALSE, kInstanceStride,
+                                    reinterpret_cast<const void*>(base + c * sizeof(Vec4)));
+            VertexAttribPointer(6, 4, FLOAT, FALSE, kInstanceStride,
+                                reinterpret_cast<const void*>(base + offsetof(render::MeshInstance, tint)));
+            VertexAttribPointer(7, 4, FLOAT, FALSE, kInstanceStride,
+                                reinterpret_cast<const void*>(base + offsetof(render::MeshInstance, rim)));
+            DrawElementsInstanced(TRIANGLES, g.indexCount, UNSIGNED_SHORT, nullptr,
+                                  static_cast<GLsizei>(b.instanceCount));
+            ++calls;
+        }
+    }
+
+    // Lines and world quads: blended, depth tested, not written.
+    Disable(CULL_FACE);
+    Enable(BLEND);
+    BlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE_MINUS_SRC_ALPHA);
+    if (!list.lineVertices.empty()) {
+        DepthMask(TRUE);
+        Stream(lineVbo_, lineCap_, list.lineVertices.data(),
+               list.lineVertices.size() * sizeof(render::LineVertex));
+        SetCommon(line_, list, viewProj, true);
+        BindVertexArray(lineVao_);
+        DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.lineVertices.size()));
+        ++calls;
+    }
+    ActiveTexture(TEXTURE0);
+    BindTexture(TEXTURE_2D, atlasTex_);
+    DepthMask(FALSE);
+    if (!list.worldVertices.empty()) {
+        Stream(quadVbo_, quadCap_, list.worldVertices.data(),
+               list.worldVertices.size() * sizeof(render::QuadVertex));
+        SetCommon(quad_, list, viewProj, true);
+        BindVertexArray(quadVao_);
+        DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.worldVertices.size()));
+        ++calls;
+    }
+
+    // UI: pixels, top-left origin, painter's order.
+    Disable(DEPTH_TEST);
+    if (!list.uiVertices.empty()) {
+        const float w = list.viewport.x > 0.0f ? list.viewport.x : static_cast<float>(width);
+        const float h = list.viewport.y > 0.0f ? list.viewport.y : static_cast<float>(height);
+        Mat4 ortho = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
+        // The quad shader's fog uses the camera distance; switched off for the UI.
+        SetCommon(quad_, list, ortho, false);
+        Stream(quadVbo_, quadCap_, list.uiVertices.data(),
+               list.uiVertices.size() * sizeof(render::QuadVertex));
+        BindVertexArray(quadVao_);
+        DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.uiVertices.size()));
+        ++calls;
+    }
+    DepthMask(TRUE);
+    BindVertexArray(0);
+    return calls;
+}
+
+void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
+    rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    std::vector<uint8_t> rows(rgba.size());
+    PixelStorei(PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, RGBA, UNSIGNED_BYTE, rows.data());
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(rows.data() + static_cast<size_t>(height - 1 - y) * stride, stride,
+                    rgba.data() + static_cast<size_t>(y) * stride);
+}
+
+} // namespace engine::gl

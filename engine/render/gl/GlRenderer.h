@@ -1,0 +1,59 @@
+// Submits a DrawList with OpenGL 3.3 core / OpenGL ES 3.0: the sky, one instanced draw per mesh
+// batch, the line ribbons, the world quads and the UI, in that order. Owns the GPU copies of the
+// procedural meshes, the atlas texture and the streaming buffers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/Atlas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/gl/GlApi.h"
+#include "engine/render/gl/Shaders.h"
+
+namespace engine::gl {
+
+class GlRenderer {
+public:
+    ~GlRenderer();
+
+    // After the context is current and the functions are loaded. False with error filled in.
+    bool Init(ShaderDialect dialect, std::string& error);
+    void Shutdown();
+
+    // Draws into the current framebuffer of size pixels. Returns the draw calls issued.
+    int Render(const render::DrawList& list, const render::Atlas& atlas, int width, int height);
+
+    // Reads the framebuffer as RGBA rows top to bottom.
+    void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+
+private:
+    struct Program {
+        GLuint id = 0;
+        GLint viewProj = -1, cameraPos = -1, fogColor = -1, fog = -1;
+        GLint main = -1, highlight = -1, shadow = -1, rim = -1, emission = -1, unlit = -1;
+        GLint lightDir = -1, ambient = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, atlas = -1;
+    };
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        int triangles = 0;
+    };
+
+    bool Build(Program& p, const char* vs, const char* fs, std::string& error);
+    void SetCommon(const Program& p, const render::DrawList& list, const Mat4& viewProj, bool fog);
+    void Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, size_t bytes);
+
+    ShaderDialect dialect_ = ShaderDialect::Desktop330;
+    Program mesh_, sky_, line_, quad_;
+    std::array<GpuMesh, render::kMeshKindCount> meshes_{};
+    GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, emptyVao_ = 0;
+    GLsizeiptr instanceCap_ = 0, lineCap_ = 0, quadCap_ = 0;
+    GLuint atlasTex_ = 0;
+    uint32_t atlasRevision_ = 0;
+    bool ready_ = false;
+};
+
+} // namespace engine::gl
