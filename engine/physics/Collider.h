@@ -2,7 +2,9 @@
 // world-space shape and bounds, and registration with the scene's PhysicsWorld while the component
 // is active and enabled. Switching a collider off (SetEnabled(false)) or deactivating its object
 // takes it out of the world: it overlaps nothing and its current overlaps end with exit callbacks.
-// A collider belongs to the nearest Rigidbody on its object or a parent (see Rigidbody.h).
+// A collider belongs to the nearest Rigidbody on its object or a parent (see Rigidbody.h); that body
+// is looked up when the collider joins the world and whenever a Rigidbody is activated or
+// deactivated, so re-parenting an active collider under another body counts from its next activation.
 #pragma once
 
 #include <cstdint>

@@ -128,6 +128,32 @@ TEST_F(Physics, EveryShapePairingEntersAndExitsAsTriggerOrContact) {
         }
 }
 
+// Shapes grow with the transform's scale: each probe lies just outside the unscaled shape.
+TEST_F(Physics, ShapesScaleWithTheTransform) {
+    struct ScaleCase {
+        Kind kind;
+        Vec3 parentScale, probe;
+    };
+    const ScaleCase cases[] = {
+        {Kind::Sphere, {2, 2, 2}, {1.4f, 0, 0}},  // radius 0.5 -> 1
+        {Kind::Box, {3, 1, 1}, {1.7f, 0, 0}},     // half x 0.5 -> 1.5
+        {Kind::Capsule, {1, 2, 1}, {0, 2.3f, 0}}, // half height 1 -> 2
+    };
+    for (const ScaleCase& c : cases) {
+        scene.Clear();
+        g_calls.clear();
+        auto& parent = scene.CreateObject("Parent");
+        Make("Scaled", c.kind, {0, 0, 0}, true, true, &parent.transform());
+        Make("Probe", Kind::Sphere, c.probe, false);
+        scene.Start();
+        Step();
+        EXPECT_TRUE(Calls().empty());
+        parent.transform().SetLocalScale(c.parentScale);
+        Step();
+        EXPECT_EQ(Calls().size(), 2u);
+    }
+}
+
 TEST_F(Physics, CollisionMatrixAndBodiesFilterPairs) {
     scene.SetLayerNames({"Default", "Player", "Gate", "Blade"});
     scene.SetLayersCollide(1, 3, false); // Player never meets Blade
