@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/cli/CommandLine.h"
+#include "app/cli/StoreCommand.h"
 #include "app/headless/HeadlessRunner.h"
 #include "engine/core/Log.h"
 #include "tests/engine/store/TempDirectory.h"
@@ -133,6 +134,22 @@ TEST_F(HeadlessRunnerTest, DumpShowsTheStateAtTheStartOfItsFrame) {
         if (j["kind"] == "dump") steps.push_back(j["fields"].value("stepsDone", -1));
     }
     EXPECT_EQ(steps, (std::vector<int>{0, 1}));
+}
+
+TEST_F(HeadlessRunnerTest, StoreListsEveryKeyOfTheDataDirectory) {
+    std::ostringstream out, err;
+    const std::string data = dir_ / "data-run"; // the directory RunDemo uses
+    ASSERT_EQ(RunStoreCommand({"set", "diamond", "int", "12"}, data, out, err), 0) << err.str();
+    ASSERT_EQ(RunStoreCommand({"set", "WinPosZ", "float", "0.1"}, data, out, err), 0) << err.str();
+    ASSERT_EQ(RunStoreCommand({"set", "name", "string", "Ann"}, data, out, err), 0) << err.str();
+    const RunResult run = RunDemo({"--frames", "2", "--script", Script("2 store\n")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(
+        run.trace.find(
+            "{\"frame\":2,\"kind\":\"store\",\"entries\":{\"WinPosZ\":{\"kind\":\"float\",\"value\":0.1},"
+            "\"diamond\":{\"kind\":\"int\",\"value\":12},\"name\":{\"kind\":\"string\",\"value\":\"Ann\"}}}"),
+        std::string::npos)
+        << run.trace;
 }
 
 TEST_F(HeadlessRunnerTest, QuitStopsAfterItsFrame) {
