@@ -23,6 +23,11 @@
 #include "engine/store/DataDirectory.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+// TODO(ui): a plain include once the UI folder is committed.
+#if __has_include("engine/ui/UiHooks.h")
+#include "engine/ui/UiHooks.h"
+#define TB_HAS_UI_HOOKS 1
+#endif
 
 #if __has_include("engine/data/Dump.h")
 #include "engine/data/Dump.h"
@@ -187,7 +192,8 @@ private:
             break;
         case ScriptOp::Press: {
             std::string error;
-            if (!engine::Press(c.name, c.operation, error)) return Failed(c, error);
+            if (!engine::Press(c.name, c.operation, error))
+                return Failed(c, "press " + c.name + "." + c.operation + ": " + error);
             break;
         }
         case ScriptOp::Dump:
@@ -289,6 +295,9 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     RunState state;
     engine::Time::Reset();
     engine::Input::Reset();
+#ifdef TB_HAS_UI_HOOKS
+    engine::ui::InstallInputHooks(); // the UI's hit test and the scripted press
+#endif
     engine::Platform::SetKind(engine::PlatformKind::Headless);
     engine::Platform::SetDeveloperMode(options.developerMode);
     engine::Random::Seed(options.seed.value_or(kDefaultSeed));

@@ -16,7 +16,7 @@ void SetPressHandler(PressHandler handler) {
 
 bool Press(const std::string& type, const std::string& op, std::string& error) {
     if (!Handler()) {
-        error = "press " + type + "." + op + ": no UI controls can be pressed in this build";
+        error = "no UI controls can be pressed in this build";
         return false;
     }
     return Handler()(type, op, error);
