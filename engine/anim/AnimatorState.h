@@ -1,0 +1,30 @@
+// One authored state of an animator: its name (what cross-fades ask for), its length in seconds,
+// whether it loops, and the stick-figure motion it shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/StickFigure.h"
+
+namespace engine {
+
+struct AnimatorState {
+    std::string name;
+    float length = 1.0f; // seconds per cycle
+    bool loop = true;
+    StickMotion motion = StickMotion::Idle;
+
+    static void DescribeFields(Fields<AnimatorState>& f) {
+        f.Field("name", &AnimatorState::name);
+        f.Field("length", &AnimatorState::length);
+        f.Field("loop", &AnimatorState::loop);
+        f.Field("motion", &AnimatorState::motion);
+    }
+
+    // The stick-figure states every character of the game has: idle, running, death, win, the
+    // holding, throwing and pulling of one or both blades, and the sword attack.
+    static std::vector<AnimatorState> StickFigureDefaults();
+};
+
+} // namespace engine

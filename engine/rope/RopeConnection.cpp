@@ -1,0 +1,9 @@
+#include "engine/rope/RopeConnection.h"
+
+#include "engine/data/Codecs.h"
+
+namespace engine {
+
+TB_REGISTER_COMPONENT(RopeConnection, 0)
+
+} // namespace engine

@@ -1,0 +1,24 @@
+// Advances every active rope of a scene once per frame on scaled time.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/SceneSystem.h"
+
+namespace engine {
+
+class Rope;
+
+class RopeSystem : public SceneSystem {
+public:
+    void Add(Rope* rope);
+    void Remove(Rope* rope);
+    void Advance(Scene& scene, float scaledDelta, float unscaledDelta) override;
+    int order() const override { return 30; }
+    size_t count() const { return ropes_.size(); }
+
+private:
+    std::vector<Rope*> ropes_;
+};
+
+} // namespace engine
