@@ -1,0 +1,50 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/data/Codecs.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine::ui {
+
+void Canvas::DescribeFields(Fields<Canvas>& f) {
+    f.Field("mode", &Canvas::mode);
+    f.Field("referenceResolution", &Canvas::referenceResolution);
+    f.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    f.Field("sortingOrder", &Canvas::sortingOrder);
+    f.Field("screenSizeOverride", &Canvas::screenSizeOverride);
+}
+
+Vec2 Canvas::screenSize() const {
+    if (mode == CanvasMode::World) return referenceResolution;
+    if (screenSizeOverride.x > 0.0f && screenSizeOverride.y > 0.0f) return screenSizeOverride;
+    return Input::screenSize();
+}
+
+float Canvas::scaleFactor() const {
+    if (mode == CanvasMode::World) return 1.0f;
+    const Vec2 screen = screenSize();
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
+        screen.y <= 0.0f)
+        return 1.0f;
+    // Blend in log space so that a screen twice as wide and half as high keeps the scale at 1.
+    const float logWidth = std::log2(screen.x / referenceResolution.x);
+    const float logHeight = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+}
+
+ScreenRect Canvas::rect() const {
+    const Vec2 s = screenSize();
+    return {0.0f, 0.0f, s.x, s.y};
+}
+
+void Canvas::OnFrame() {
+    scene().System<UiSystem>().DispatchPointer(scene());
+}
+
+TB_REGISTER_COMPONENT(Canvas, -1000)
+
+} // namespace engine::ui
