@@ -1,0 +1,45 @@
+// The analytics sinks: one per analytics service the game reports to. Each event is a name with a
+// JSON object of arguments; every sink appends it as one JSON line {"service":S,"event":E,"args":A}
+// to the analytics log in the data directory (when one is set) and records it to the trace as
+// {"kind":"analytics","service":S,"event":E,"args":A}. Nothing goes over the network.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class AnalyticsSink {
+public:
+    virtual ~AnalyticsSink() = default;
+    virtual void Send(std::string_view service, std::string_view event, const nlohmann::json& args) = 0;
+};
+
+// The log-file and trace sink described above.
+class RecordingAnalyticsSink : public AnalyticsSink {
+public:
+    void Send(std::string_view service, std::string_view event, const nlohmann::json& args) override;
+};
+
+class Analytics {
+public:
+    // Service names.
+    static constexpr const char* kStandard = "standard";           // the standard game-events facility
+    static constexpr const char* kGameAnalytics = "gameanalytics"; // progression events
+    static constexpr const char* kSocial = "social";               // application activations
+
+    static void Send(std::string_view service, std::string_view event,
+                     const nlohmann::json& args = nlohmann::json::object());
+
+    // The directory whose "analytics.log" receives the JSON lines; empty: no file.
+    static void SetLogDirectory(const std::string& directory);
+    static std::string logPath();
+
+    // Replaces the sink of one service (tests, a platform SDK); null restores the recording sink.
+    static void SetSink(std::string_view service, AnalyticsSink* sink);
+    static void Reset();
+};
+
+} // namespace engine
