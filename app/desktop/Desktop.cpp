@@ -16,19 +16,24 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/Screenshot.h"
 #include "app/headless/Script.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/data/SceneLoader.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/PressHook.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlRumble.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoading.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
+#include "engine/ui/UiHooks.h"
 
 namespace engine {
 namespace {
@@ -64,7 +69,10 @@ std::string PrefPath() {
 // Globals a run touches, restored on every way out.
 struct RunGuard {
     ~RunGuard() {
-        scenes.clear();
+        SceneManager::UnloadAll();
+        SetAudioOutput(nullptr);
+        Haptics::SetBackend(nullptr);
+        rumble.reset();
         SetStore(nullptr);
         store.reset();
         if (logFile) Log::RemoveSink(logFile.get());
@@ -77,7 +85,7 @@ struct RunGuard {
     std::unique_ptr<FileSink> logFile;
     std::unique_ptr<StderrSink> stderrSink;
     std::unique_ptr<KeyValueStore> store;
-    std::vector<std::unique_ptr<Scene>> scenes;
+    std::unique_ptr<sdl::SdlRumble> rumble;
     bool sdlStarted = false;
 };
 
@@ -91,21 +99,15 @@ public:
         const bool shooting = !o_.screenshot.empty();
         const std::string root = FindAssetRoot();
 
+        SceneManager::SetAssetRoot(root);
         if (!o_.testPicture) {
             const std::string path = ScenePath(root, o_.scene);
-            const std::string shown = "assets/scenes/" + o_.scene + ".json";
             std::error_code ec;
             if (!std::filesystem::is_regular_file(path, ec)) {
-                std::cerr << "tetherblade: --scene " << o_.scene << ": there is no " << shown << "\n";
+                std::cerr << "tetherblade: --scene " << o_.scene << ": there is no "
+                          << SceneManager::SceneDisplayPath(o_.scene) << "\n";
                 return kExitUsage;
             }
-            auto scene = std::make_unique<Scene>(o_.scene);
-            const LoadResult loaded = LoadSceneFile(path, *scene, shown);
-            if (!loaded.ok) {
-                std::cerr << loaded.error << "\n";
-                return kExitBadData;
-            }
-            guard.scenes.push_back(std::move(scene));
         }
 
         sdl::WindowOptions wo;
@@ -127,8 +129,19 @@ public:
         atlas_.SetSpriteDirectory(root + "/assets/sprites");
         font_.Load(root + "/assets/fonts/DejaVuSans-Bold.ttf", atlas_);
 
-        for (auto& s : guard.scenes)
-            s->Start();
+        // Sound and rumble before the first scene, whose creation may already play or buzz.
+        if (auto device = CreateOpenAlDevice())
+            SetAudioOutput(std::move(device));
+        else
+            Log::Warn("no audio device; the game plays silently");
+        guard.rumble = std::make_unique<sdl::SdlRumble>();
+        Haptics::SetBackend(guard.rumble.get());
+        ui::InstallInputHooks();
+
+        if (!o_.testPicture && !SceneManager::Load(o_.scene, error)) {
+            std::cerr << error << "\n";
+            return kExitBadData;
+        }
 
         Clock::time_point last = Clock::now();
         double statsTime = 0.0, buildSum = 0.0;
@@ -148,8 +161,11 @@ public:
             const double measured = std::chrono::duration<double>(now - last).count();
             last = now;
             Time::BeginFrame(shooting ? o_.frameTime : measured);
-            for (size_t i = 0; i < guard.scenes.size(); ++i)
-                guard.scenes[i]->RunFrame();
+            SceneManager::Frame();
+            if (SceneManager::failed()) {
+                std::cerr << SceneManager::error() << "\n";
+                return kExitBadData;
+            }
 
             const Clock::time_point buildStart = Clock::now();
             const Vec2 viewport(static_cast<float>(window_.drawableWidth()),
@@ -157,10 +173,7 @@ public:
             if (o_.testPicture) {
                 draw_.BuildTestPicture(viewport, static_cast<float>(Time::time()), list_);
             } else {
-                scenePtrs_.clear();
-                for (auto& s : guard.scenes)
-                    scenePtrs_.push_back(s.get());
-                draw_.Build(scenePtrs_, viewport, list_);
+                draw_.Build(SceneManager::scenes(), viewport, list_);
             }
             const int calls =
                 renderer_.Render(list_, atlas_, window_.drawableWidth(), window_.drawableHeight());
@@ -255,7 +268,6 @@ private:
     render::Font font_;
     render::SceneDraw draw_{atlas_, font_};
     render::DrawList list_;
-    std::vector<Scene*> scenePtrs_;
 };
 
 } // namespace

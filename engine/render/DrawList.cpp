@@ -17,8 +17,16 @@ void DrawList::Clear() {
     pending_.clear();
 }
 
-void DrawList::AddMesh(MeshKind mesh, const ShadeParams& material, const Mat4& model, const Color& tint,
-                       const Color& rim) {
+ToonColors ToonColors::FromMain(const Color& main) {
+    ToonColors c;
+    c.main = main;
+    c.highlight = main;
+    c.shadow = {main.r * 0.62f, main.g * 0.62f, main.b * 0.68f, main.a};
+    c.rim = {1.0f, 1.0f, 1.0f, 0.0f};
+    return c;
+}
+
+void DrawList::AddMesh(MeshKind mesh, const ShadeParams& material, const Mat4& model, const ToonColors& c) {
     uint32_t index = 0;
     // Few distinct materials per frame: a backwards linear search finds the recent one first.
     size_t i = materials.size();
@@ -31,7 +39,8 @@ void DrawList::AddMesh(MeshKind mesh, const ShadeParams& material, const Mat4& m
     } else {
         index = static_cast<uint32_t>(i);
     }
-    pending_.push_back({(static_cast<uint32_t>(mesh) << 24) | index, {model, tint, rim}});
+    pending_.push_back(
+        {(static_cast<uint32_t>(mesh) << 24) | index, {model, c.main, c.highlight, c.shadow, c.rim}});
 }
 
 void DrawList::Finish() {

@@ -13,25 +13,33 @@
 
 namespace engine::render {
 
-// The toon shading inputs of one material: the lit colour, the colour of the light band, the colour
-// of the shadow band, the rim light colour and strength. unlit draws the main colour flat.
+// How a batch is shaded: toon-lit (two bands, rim light) or flat; opaque or alpha blended.
 struct ShadeParams {
-    Color main{1.0f, 1.0f, 1.0f, 1.0f};
-    Color highlight{1.0f, 1.0f, 1.0f, 1.0f};
-    Color shadow{0.55f, 0.55f, 0.65f, 1.0f};
-    Color rim{1.0f, 1.0f, 1.0f, 0.0f}; // alpha: rim strength
-    float emission = 0.0f;             // 0..1, how much the main colour ignores the light
     bool unlit = false;
     bool transparent = false;
+    float emission = 0.0f; // 0..1: how much the lit colour ignores the light
     bool operator==(const ShadeParams&) const = default;
 };
 
-// Per-instance data uploaded as vertex attributes: model matrix, a colour multiplier and an
-// overriding rim colour (from property blocks).
+// Per-instance data uploaded as vertex attributes: the model matrix and the four toon colours,
+// resolved per renderer from its materials and property block ("_Color", "_HColor", "_SColor",
+// "_RimColor"), so that objects sharing a mesh draw together whatever their colours.
 struct MeshInstance {
     Mat4 model{1.0f};
-    Color tint{1.0f, 1.0f, 1.0f, 1.0f};
-    Color rim{0.0f, 0.0f, 0.0f, 0.0f}; // alpha 0: the material's rim
+    Color main{1.0f, 1.0f, 1.0f, 1.0f};
+    Color highlight{1.0f, 1.0f, 1.0f, 1.0f}; // the lit band
+    Color shadow{0.6f, 0.6f, 0.6f, 1.0f};    // the band turned away from the light
+    Color rim{1.0f, 1.0f, 1.0f, 0.0f};       // alpha: rim strength
+};
+
+// The four colours of one instance.
+struct ToonColors {
+    Color main{1.0f, 1.0f, 1.0f, 1.0f};
+    Color highlight{1.0f, 1.0f, 1.0f, 1.0f};
+    Color shadow{0.6f, 0.6f, 0.6f, 1.0f};
+    Color rim{1.0f, 1.0f, 1.0f, 0.0f};
+    // Highlight = main, shadow = main darkened, no rim.
+    static ToonColors FromMain(const Color& main);
 };
 
 struct MeshBatch {
@@ -85,8 +93,7 @@ public:
     void Clear();
 
     // Adds a mesh instance with the given material (deduplicated by value).
-    void AddMesh(MeshKind mesh, const ShadeParams& material, const Mat4& model,
-                 const Color& tint = {1.0f, 1.0f, 1.0f, 1.0f}, const Color& rim = {0.0f, 0.0f, 0.0f, 0.0f});
+    void AddMesh(MeshKind mesh, const ShadeParams& shade, const Mat4& model, const ToonColors& colors);
     // Sorts the instances into batches; call once after all AddMesh calls.
     void Finish();
 
@@ -102,6 +109,10 @@ public:
 
     // A UI quad in screen pixels (origin top left, y down), drawn in call order above the scene.
     void AddUiQuad(Vec2 min, Vec2 max, const Vec4& uv, const Color& color);
+    // A UI triangle (pixels), for radial fills.
+    void AddUiTriangle(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
+        uiVertices.insert(uiVertices.end(), {a, b, c});
+    }
     // A UI quad rotated about its centre by radians.
     void AddUiQuadRotated(Vec2 centre, Vec2 halfSize, float rotation, const Vec4& uv, const Color& color);
 

@@ -10,6 +10,18 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
 #include "engine/scene/Forward.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+namespace ui {
+class Canvas;
+class Image;
+class Text;
+} // namespace ui
+} // namespace engine
 
 namespace engine::render {
 
@@ -31,10 +43,31 @@ public:
     void AddWorldText(DrawList& list, std::string_view text, const Vec3& centre, float lineHeight,
                       const Color& color);
 
+    // Counters of the last Build (for the stats line and the benchmark).
+    int objectsVisited() const { return objectsVisited_; }
+
 private:
+    void WalkObject(Object& object);
+    void DrawMesh(const MeshRenderer& renderer);
+    void DrawStickFigure(const MeshRenderer& renderer, const Mat4& world, const ToonColors& colors,
+                         const ShadeParams& shade);
+    void DrawParticles(const ParticleSystem& system);
+    void DrawWorldCanvas(const ui::Canvas& canvas);
+    void DrawWorldCanvasObject(Object& object, const ui::ScreenRect& parent, const Vec3& origin,
+                               const Vec3& right, const Vec3& down, float alpha);
+    void DrawUi(Scene& scene);
+    void DrawImage(const ui::Image& image, const ui::ScreenRect& rect, float alpha, float scale);
+    void DrawText(const ui::Text& text, const ui::ScreenRect& rect, float alpha, float scale);
+    void SetupCamera(Scene& scene, Vec2 viewport);
+
     Atlas& atlas_;
     Font& font_;
     std::vector<GlyphQuad> glyphs_;
+    std::vector<ui::UiDrawItem> uiItems_;
+    std::vector<const ui::Canvas*> worldCanvases_;
+    DrawList* list_ = nullptr;
+    const Camera* camera_ = nullptr;
+    int objectsVisited_ = 0;
 };
 
 // Perspective camera looking from eye to target (the test picture and scenes without a camera).

@@ -119,6 +119,7 @@ inline constexpr GLenum LEQUAL = 0x0203;
 inline constexpr GLenum LESS = 0x0201;
 inline constexpr GLenum BACK = 0x0405;
 inline constexpr GLenum CCW = 0x0901;
+inline constexpr GLenum CW = 0x0900;
 inline constexpr GLenum ARRAY_BUFFER = 0x8892;
 inline constexpr GLenum ELEMENT_ARRAY_BUFFER = 0x8893;
 inline constexpr GLenum STATIC_DRAW = 0x88E4;

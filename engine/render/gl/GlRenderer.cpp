@@ -109,7 +109,7 @@ bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
                    data.indices.data(), STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(data.indices.size());
         m.triangles = m.indexCount / 3;
-        for (GLuint a = 2; a < 8; ++a) {
+        for (GLuint a = 2; a < 10; ++a) {
             EnableVertexAttribArray(a);
             VertexAttribDivisor(a, 1);
         }
@@ -231,7 +231,7 @@ int GlRenderer::Render(const render::DrawList& list, const render::Atlas& atlas,
     DepthFunc(LEQUAL);
     Enable(CULL_FACE);
     CullFace(BACK);
-    FrontFace(CCW);
+    FrontFace(CW); // the view mirrors z (see SceneDraw's view matrix)
     if (!list.instances.empty()) {
         Stream(instanceVbo_, instanceCap_, list.instances.data(),
                list.instances.size() * sizeof(render::MeshInstance));
@@ -253,10 +253,6 @@ int GlRenderer::Render(const render::DrawList& list, const render::Atlas& atlas,
                     DepthMask(TRUE);
                 }
             }
-            Uniform(mesh_.main, m.main);
-            Uniform(mesh_.highlight, m.highlight);
-            Uniform(mesh_.shadow, m.shadow);
-            Uniform(mesh_.rim, m.rim);
             Uniform1f(mesh_.emission, m.emission);
             Uniform1f(mesh_.unlit, m.unlit ? 1.0f : 0.0f);
             const GpuMesh& g = meshes_[static_cast<size_t>(b.mesh)];
@@ -266,10 +262,10 @@ int GlRenderer::Render(const render::DrawList& list, const render::Atlas& atlas,
             for (GLuint c = 0; c < 4; ++c)
                 VertexAttribPointer(2 + c, 4, FLOAT, FALSE, kInstanceStride,
                                     reinterpret_cast<const void*>(base + c * sizeof(Vec4)));
-            VertexAttribPointer(6, 4, FLOAT, FALSE, kInstanceStride,
-                                reinterpret_cast<const void*>(base + offsetof(render::MeshInstance, tint)));
-            VertexAttribPointer(7, 4, FLOAT, FALSE, kInstanceStride,
-                                reinterpret_cast<const void*>(base + offsetof(render::MeshInstance, rim)));
+            for (GLuint c = 0; c < 4; ++c)
+                VertexAttribPointer(6 + c, 4, FLOAT, FALSE, kInstanceStride,
+                                    reinterpret_cast<const void*>(
+                                        base + offsetof(render::MeshInstance, main) + c * sizeof(Color)));
             DrawElementsInstanced(TRIANGLES, g.indexCount, UNSIGNED_SHORT, nullptr,
                                   static_cast<GLsizei>(b.instanceCount));
             ++calls;

@@ -13,18 +13,24 @@ const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 iModel;
-layout(location = 6) in vec4 iTint;
-layout(location = 7) in vec4 iRim;
+layout(location = 6) in vec4 iMain;
+layout(location = 7) in vec4 iHighlight;
+layout(location = 8) in vec4 iShadow;
+layout(location = 9) in vec4 iRim;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
-out vec4 vTint;
+out vec4 vMain;
+out vec4 vHighlight;
+out vec4 vShadow;
 out vec4 vRim;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iModel) * aNormal;
-    vTint = iTint;
+    vMain = iMain;
+    vHighlight = iHighlight;
+    vShadow = iShadow;
     vRim = iRim;
     gl_Position = uViewProj * world;
 }
@@ -33,12 +39,10 @@ void main() {
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
-in vec4 vTint;
+in vec4 vMain;
+in vec4 vHighlight;
+in vec4 vShadow;
 in vec4 vRim;
-uniform vec4 uMain;
-uniform vec4 uHighlight;
-uniform vec4 uShadow;
-uniform vec4 uRim;
 uniform float uEmission;
 uniform float uUnlit;
 uniform vec3 uLightDir;
@@ -48,25 +52,25 @@ uniform vec4 uFogColor;
 uniform vec3 uFog; // start, end, enabled
 out vec4 fragColor;
 void main() {
-    vec3 base = uMain.rgb * vTint.rgb;
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uLightDir);
     vec3 v = normalize(uCameraPos - vWorld);
+    if (dot(n, v) < 0.0) n = -n; // thin shapes seen from behind
     float ndl = dot(n, l);
-    // Two hard bands with a thin smooth edge: lit (highlight) and shadow.
+    // Two hard bands with a thin smooth edge: the lit colour and the shadow colour.
     float ramp = smoothstep(-0.02, 0.06, ndl);
-    vec3 lit = base * mix(uShadow.rgb, uHighlight.rgb, ramp);
-    // A brighter cap where the light hits square on gives the plastic toy look.
-    lit += base * 0.12 * smoothstep(0.82, 0.86, ndl);
-    vec4 rim = vRim.a > 0.0 ? vRim : uRim;
-    float rimAmount = smoothstep(0.62, 0.72, 1.0 - max(dot(n, v), 0.0)) * rim.a * ramp;
-    lit = mix(lit, rim.rgb, rimAmount);
-    lit = mix(lit, base, uEmission);
-    vec3 colour = mix(lit, base, uUnlit);
+    vec3 lit = mix(vShadow.rgb, vHighlight.rgb, ramp);
+    // A soft sheen where the light hits square on gives the toy-plastic look.
+    lit += vHighlight.rgb * 0.10 * smoothstep(0.80, 0.86, ndl);
+    lit += uAmbient.rgb * 0.08;
+    float rimAmount = smoothstep(0.58, 0.70, 1.0 - max(dot(n, v), 0.0)) * vRim.a * (0.35 + 0.65 * ramp);
+    lit = mix(lit, vRim.rgb, rimAmount * 0.85);
+    lit = mix(lit, vMain.rgb, uEmission);
+    vec3 colour = mix(lit, vMain.rgb, uUnlit);
     float dist = length(uCameraPos - vWorld);
     float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     colour = mix(colour, uFogColor.rgb, fog);
-    fragColor = vec4(colour, uMain.a * vTint.a);
+    fragColor = vec4(colour, vMain.a);
 }
 )";
 
