@@ -23,11 +23,7 @@
 #include "engine/store/DataDirectory.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
-// TODO(ui): a plain include once the UI folder is committed.
-#if __has_include("engine/ui/UiHooks.h")
 #include "engine/ui/UiHooks.h"
-#define TB_HAS_UI_HOOKS 1
-#endif
 
 #if __has_include("engine/data/Dump.h")
 #include "engine/data/Dump.h"
@@ -295,9 +291,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     RunState state;
     engine::Time::Reset();
     engine::Input::Reset();
-#ifdef TB_HAS_UI_HOOKS
     engine::ui::InstallInputHooks(); // the UI's hit test and the scripted press
-#endif
     engine::Platform::SetKind(engine::PlatformKind::Headless);
     engine::Platform::SetDeveloperMode(options.developerMode);
     engine::Random::Seed(options.seed.value_or(kDefaultSeed));
