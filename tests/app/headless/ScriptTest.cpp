@@ -66,7 +66,8 @@ TEST(ScriptTest, BadScriptsNameTheirLine) {
 TEST(ScriptTest, KeyNames) {
     for (const char* good : {"a", "z", "0", "9", "Escape", "Space", "Return", "F1", "F11", "F12"})
         EXPECT_TRUE(IsKnownKeyName(good)) << good;
-    for (const char* bad : {"A", "F0", "F13", "F01", "esc", "", "ab"}) EXPECT_FALSE(IsKnownKeyName(bad)) << bad;
+    for (const char* bad : {"A", "F0", "F13", "F01", "esc", "", "ab"})
+        EXPECT_FALSE(IsKnownKeyName(bad)) << bad;
 }
 
 } // namespace
