@@ -316,9 +316,10 @@ void SceneDraw::DrawStickFigure(const MeshRenderer& r, const Mat4& objectWorld, 
     const StickJoints j = StickFigure::Solve(pose);
     const Mat4 world = objectWorld * glm::scale(Mat4(1.0f), r.size);
     DrawList& list = *list_;
-    const float limb = 0.085f, body = 0.11f;
+    // Chunky limbs read well on a phone screen from the chase camera.
+    const float limb = 0.13f, body = 0.17f;
     list.AddMesh(MeshKind::Sphere, shade,
-                 world * Trs(j.head, IdentityQuat(), Vec3(StickFigure::kHeadRadius * 2.3f)), colors);
+                 world * Trs(j.head, IdentityQuat(), Vec3(StickFigure::kHeadRadius * 2.6f)), colors);
     list.AddMesh(MeshKind::Capsule, shade, Limb(world, j.pelvis, j.neck, body), colors);
     for (int s = 0; s < 2; ++s) {
         list.AddMesh(MeshKind::Capsule, shade, Limb(world, j.neck, j.shoulder[s], limb), colors);
@@ -334,7 +335,7 @@ void SceneDraw::DrawStickFigure(const MeshRenderer& r, const Mat4& objectWorld, 
     const float height = std::max(pelvis.y - feet.y, 0.0f);
     const float radius = 0.45f * glm::length(Vec3(world[0])) / (1.0f + 0.3f * height);
     const AtlasRegion& soft = atlas_.Find("soft");
-    list.AddWorldQuad({pelvis.x, feet.y + 0.02f, pelvis.z}, Vec3(radius, 0.0f, 0.0f),
+    list.AddWorldQuad({pelvis.x, feet.y + 0.03f, pelvis.z}, Vec3(radius, 0.0f, 0.0f),
                       Vec3(0.0f, 0.0f, radius), soft.uv, {0.0f, 0.0f, 0.0f, 0.28f});
 }
 
@@ -532,9 +533,11 @@ void SceneDraw::BuildTestPicture(Vec2 viewport, float time, DrawList& list) {
     list.viewport = viewport;
     list.camera =
         MakeCamera({0.0f, 7.5f, -8.0f}, {0.0f, 0.5f, 6.0f}, 60.0f, viewport.x / viewport.y, 0.3f, 300.0f);
-    list.environment.skyTop = {0.36f, 0.62f, 0.98f, 1.0f};
-    list.environment.skyHorizon = {0.98f, 0.82f, 0.72f, 1.0f};
-    list.environment.fogColor = list.environment.skyHorizon;
+    // Sky as a level would have it: the tint at the horizon (where the fog meets it), deeper above.
+    const Color tint{0.55f, 0.78f, 1.0f, 1.0f};
+    list.environment.skyHorizon = tint;
+    list.environment.fogColor = tint;
+    list.environment.skyTop = {tint.r * 0.82f, tint.g * 0.82f, tint.b * 0.82f, 1.0f};
 
     const ShadeParams toon;
     ToonColors ground = ToonColors::FromMain({0.55f, 0.85f, 0.45f, 1.0f});
