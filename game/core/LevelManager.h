@@ -1,12 +1,19 @@
 // LevelManager: owns the life of a level. On creation it adds the level outcome hub
 // (LevelController) and the run record (LevelData) to its own object, so that their subscriptions
 // come before every other subscriber of the same events, and exposes them as `controller` and
-// `datas`; on its first frame it starts the first game at once.
+// `datas`; on its first frame it starts the first game at once. It also holds the level's object
+// holders, the authored themes and the theme chosen for the current level.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/fx/Material.h"
 #include "engine/scene/Component.h"
+#include "game/core/Delegate.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelData.h"
+#include "game/level/LevelTheme.h"
 
 namespace Korvel {
 
@@ -14,14 +21,47 @@ class LevelManager : public engine::Component {
     TB_COMPONENT(LevelManager)
     TB_SINGLETON(LevelManager)
 public:
+    using OnThemeSetDelegate = void();
+
+    // Raised after a theme has been applied.
+    EventOf<OnThemeSetDelegate> OnThemeSet;
+
     LevelController* controller = nullptr;
     LevelData* datas = nullptr;
 
-    static void DescribeFields(engine::Fields<LevelManager>&) {}
+    engine::Transform* trLevelEnvironmentHolder = nullptr;
+    engine::Transform* trLevelPlatformHolder = nullptr;
+    engine::Transform* trLevelDestructiblesHolder = nullptr;
+    std::vector<LevelTheme> aLevelThemes;
+    LevelTheme chosenlevelTheme;
+    std::vector<int32_t> collectibleColorIndexes;
+    std::vector<engine::Material*> amatGroundMaterials;
+    engine::Material* skyboxMaterial = nullptr;
+    engine::Material* obstacleWithSameColorInAllSceneMaterial = nullptr;
+
+    static void DescribeFields(engine::Fields<LevelManager>& f) {
+        f.Field("trLevelEnvironmentHolder", &LevelManager::trLevelEnvironmentHolder);
+        f.Field("trLevelPlatformHolder", &LevelManager::trLevelPlatformHolder);
+        f.Field("trLevelDestructiblesHolder", &LevelManager::trLevelDestructiblesHolder);
+        f.Field("aLevelThemes", &LevelManager::aLevelThemes);
+        f.Field("chosenlevelTheme", &LevelManager::chosenlevelTheme);
+        f.Field("collectibleColorIndexes", &LevelManager::collectibleColorIndexes);
+        f.Field("amatGroundMaterials", &LevelManager::amatGroundMaterials);
+        f.Field("skyboxMaterial", &LevelManager::skyboxMaterial);
+        f.Field("obstacleWithSameColorInAllSceneMaterial",
+                &LevelManager::obstacleWithSameColorInAllSceneMaterial);
+    }
 
     void OnCreate() override;
     // INITIALIZED, then a game prepared and started in one call.
     void OnFirstFrame() override;
+
+private:
+    static constexpr const char* strMainColor = "_Color";
+    static constexpr const char* strSkyboxTintColor = "_TintColor";
+
+    // The level number of the level being built.
+    int32_t level = 0;
 };
 
 } // namespace Korvel

@@ -1,0 +1,103 @@
+#include "game/core/LevelController.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/data/Codecs.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/GameMotor.h"
+#include "game/storage/StorageKeys.h"
+#include "game/upgrades/UpgradesManager.h"
+
+namespace Korvel {
+
+void LevelController::OnActivate() {
+    if (GameMotor* motor = GameMotor::Instance())
+        motor->OnPrepareNewGame.Subscribe<&LevelController::OnPrepareNewGame>(this);
+}
+
+void LevelController::OnDeactivate() {
+    if (GameMotor* motor = GameMotor::Instance())
+        motor->OnPrepareNewGame.Unsubscribe<&LevelController::OnPrepareNewGame>(this);
+}
+
+void LevelController::OnPrepareNewGame(bool) {
+    currentDiamondAmount = 0;
+    totalDiamondAmount = engine::Store().GetInt(StorageKeys::kDiamond, StorageKeys::kDiamondDefault);
+    OnDiamondAmountChanged.Raise(currentDiamondAmount);
+    isLevelEnded = false;
+}
+
+void LevelController::FailLevel() {
+    if (isLevelEnded) return;
+    totalDiamondAmount += currentDiamondAmount;
+    engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
+    isLevelEnded = true;
+    engine::Log::Write("<color='purple'>LevelEventsManager OnLevelFailed</color>");
+    OnLevelFailed.Raise();
+}
+
+void LevelController::CompleteLevel() {
+    if (isLevelEnded) return;
+    totalDiamondAmount += currentDiamondAmount;
+    engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
+    if (UpgradesManager* upgrades = UpgradesManager::Instance()) upgrades->SetStats();
+    isLevelEnded = true;
+    engine::Log::Write("<color='purple'>LevelEventsManager OnLevelCompleted</color>");
+    OnLevelCompleted.Raise();
+}
+
+void LevelController::DrawLevel() {
+    if (isLevelEnded) return;
+    isLevelEnded = true;
+    engine::Log::Write("<color='purple'>LevelEventsManager OnLevelDraw</color>");
+    OnLevelDraw.Raise();
+}
+
+void LevelController::CompleteStage(int nStage) {
+    engine::Log::Write("<color='purple'>LevelEventsManager OnStageCompleted: </color>" +
+                       std::to_string(nStage));
+    OnStageCompleted.Raise(nStage);
+}
+
+void LevelController::ChangeStage(int nStage) {
+    engine::Log::Write("<color='purple'>LevelEventsManager OnStageChanged: </color>" +
+                       std::to_string(nStage));
+    OnStageChanged.Raise(nStage);
+}
+
+void LevelController::ChangeLevel(int nLevel) {
+    engine::Log::Write("<color='purple'>LevelEventsManager OnLevelChanged: </color>" +
+                       std::to_string(nLevel));
+    OnLevelChanged.Raise(nLevel);
+}
+
+void LevelController::FirstTouchOccured() {
+    OnFirstTouchOccured.Raise();
+}
+
+void LevelController::OnFirstPlayerInput() {
+    OnFirstPlayerClicked.Raise();
+}
+
+void LevelController::ChangeLevelProgressValue(float fMin, float fMax, float fVal) {
+    OnLevelProgressValueChanged.Raise(fMin, fMax, fVal);
+}
+
+void LevelController::UpdateScoreValue() {
+    OnScoreValueUpdated.Raise();
+}
+
+void LevelController::DiamondIncreased(int amount) {
+    currentDiamondAmount += amount;
+    OnDiamondAmountChanged.Raise(currentDiamondAmount);
+}
+
+void LevelController::SpendDiamond(int amount) {
+    totalDiamondAmount -= amount;
+    engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
+}
+
+TB_REGISTER_COMPONENT(LevelController, 0)
+
+} // namespace Korvel

@@ -1,0 +1,108 @@
+#include "game/core/LevelData.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/data/Codecs.h"
+#include "engine/input/Input.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/FloatText.h"
+#include "game/core/GameMotor.h"
+#include "game/core/LevelManager.h"
+#include "game/storage/InventoryManager.h"
+#include "game/storage/PlayerStatsManager.h"
+#include "game/storage/StorageKeys.h"
+
+namespace Korvel {
+
+void LevelData::OnCreate() {
+    ResetValues(true);
+}
+
+void LevelData::OnActivate() {
+    if (GameMotor* motor = GameMotor::Instance()) {
+        motor->OnPrepareNewGame.Subscribe<&LevelData::OnPrepareNewGame>(this);
+        motor->OnFinishGame.Subscribe<&LevelData::OnFinishGame>(this);
+    }
+}
+
+void LevelData::OnDeactivate() {
+    if (GameMotor* motor = GameMotor::Instance()) {
+        motor->OnPrepareNewGame.Unsubscribe<&LevelData::OnPrepareNewGame>(this);
+        motor->OnFinishGame.Unsubscribe<&LevelData::OnFinishGame>(this);
+    }
+}
+
+void LevelData::ResetValues(bool bIncreaseLevel) {
+    nScore = 0;
+    fRunDuration = 0.0f;
+    bIsFirstTouchOccured = false;
+    if (bIncreaseLevel) {
+        PlayerStatsManager* stats = PlayerStatsManager::Instance();
+        // Read straight from the store when the statistics manager is not created yet.
+        nLevelNumber = (stats ? stats->GetMaxFinishedLevel()
+                              : engine::Store().GetInt(StorageKeys::kMaxFinishedLevel, 0)) +
+                       1;
+    }
+}
+
+void LevelData::OnFrame() {
+    if (bIsFirstTouchOccured) return;
+    // Every platform reports the primary pointer as the first touch: the left mouse button going
+    // down, or the first finger beginning to touch.
+    const bool mouseDown = engine::Input::GetMouseButtonDown(0);
+    const bool touchBegan =
+        engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
+    if (mouseDown || touchBegan) OnFirstTouchOccured();
+}
+
+void LevelData::OnFirstTouchOccured() {
+    bIsFirstTouchOccured = true;
+    if (LevelManager* manager = LevelManager::Instance(); manager && manager->controller)
+        manager->controller->FirstTouchOccured();
+}
+
+bool LevelData::IsHighscore() const {
+    PlayerStatsManager* stats = PlayerStatsManager::Instance();
+    return stats && nScore > stats->GetHighscore();
+}
+
+void LevelData::OnPrepareNewGame(bool bIsRematch) {
+    ResetValues(!bIsRematch);
+}
+
+void LevelData::OnFinishGame(bool bWin) {
+    PlayerStatsManager* stats = PlayerStatsManager::Instance();
+    if (bWin) {
+        engine::Log::Write("UpdatePlayerStats level:" + std::to_string(nLevelNumber));
+        UpdatePlayerStats();
+    }
+    if (!stats) return;
+    stats->IncreasePlayedGamesCount();
+    engine::Log::Write("Total Play Duration: " + FloatText(stats->GetTotalPlayDuration()));
+    stats->IncreaseTotalPlayDuration(fRunDuration);
+}
+
+void LevelData::UpdatePlayerStats() {
+    engine::Log::Write("GameInstanceData: UpdatePlayerStats");
+    const int32_t n = nLevelNumber;
+    PlayerStatsManager* stats = PlayerStatsManager::Instance();
+    if (stats) {
+        stats->SetLastFinishedLevel(n);
+        stats->SetMaxFinishedLevel(n);
+    }
+    nLevelNumber = n + 1;
+    if (stats) stats->UpdateIfHighscore(nScore);
+}
+
+void LevelData::SaveEarningsOfCurrentInstance() {
+    engine::Log::Write("GameInstanceData: SaveEarningsOfCurrentInstance");
+    if (InventoryManager* inventory = InventoryManager::Instance()) {
+        inventory->IncreaseCoinsCount(nCoins);
+        inventory->IncreaseGemsCount(nGems);
+    }
+}
+
+TB_REGISTER_COMPONENT(LevelData, 0)
+
+} // namespace Korvel

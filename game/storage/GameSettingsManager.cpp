@@ -1,0 +1,72 @@
+#include "game/storage/GameSettingsManager.h"
+
+#include "engine/data/Codecs.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/storage/StorageKeys.h"
+
+namespace Korvel {
+
+template <class Event>
+void GameSettingsManager::ChangeFlag(const char* key, int defaultValue, int value, Event& changed) {
+    if (engine::Store().GetInt(key, defaultValue) == value) return;
+    engine::Store().SetInt(key, value);
+    changed.Raise();
+}
+
+int GameSettingsManager::GetMusicIsEnabled() const {
+    return engine::Store().GetInt(strMusicEnabled, StorageKeys::kSettingOnDefault);
+}
+
+void GameSettingsManager::SetMusicIsEnabled(int nEnabled) {
+    ChangeFlag(strMusicEnabled, StorageKeys::kSettingOnDefault, nEnabled, OnMusicActivationChanged);
+}
+
+int GameSettingsManager::GetSoundFxIsEnabled() const {
+    return engine::Store().GetInt(strSfxEnabled, StorageKeys::kSettingOnDefault);
+}
+
+void GameSettingsManager::SetSoundFxIsEnabled(int nEnabled) {
+    ChangeFlag(strSfxEnabled, StorageKeys::kSettingOnDefault, nEnabled, OnSfxActivationChanged);
+}
+
+int GameSettingsManager::GetRemainderIsEnabled() const {
+    return engine::Store().GetInt(strRemainderEnabled, StorageKeys::kSettingOnDefault);
+}
+
+void GameSettingsManager::SetRemainderIsEnabled(int nEnabled) {
+    ChangeFlag(strRemainderEnabled, StorageKeys::kSettingOnDefault, nEnabled, OnRemainderActivationChanged);
+}
+
+int GameSettingsManager::GetVibrationIsEnabled() const {
+    return engine::Store().GetInt(strVibrationEnabled, StorageKeys::kSettingOnDefault);
+}
+
+void GameSettingsManager::SetVibrationIsEnabled(int nEnabled) {
+    ChangeFlag(strVibrationEnabled, StorageKeys::kSettingOnDefault, nEnabled, OnVibrationActivationChanged);
+}
+
+int GameSettingsManager::GetUsageAgreementAccepted() const {
+    return engine::Store().GetInt(strUsageAgreementAccepted, StorageKeys::kUsageAgreementAcceptedDefault);
+}
+
+void GameSettingsManager::SetUsageAgreementAccepted(int nAccepted) {
+    ChangeFlag(strUsageAgreementAccepted, StorageKeys::kUsageAgreementAcceptedDefault, nAccepted,
+               OnUsageAgreementAcceptanceChanged);
+}
+
+std::string GameSettingsManager::GetPlayerName() const {
+    return engine::Store().GetString(strPlayerName, strPlayerNameDefault);
+}
+
+void GameSettingsManager::SetPlayerName(const std::string& str) {
+    engine::Store().SetString(strPlayerName, str.empty() ? std::string(strPlayerNameDefault) : str);
+}
+
+int GameSettingsManager::ReadVibrationIsEnabled() {
+    if (GameSettingsManager* settings = Instance()) return settings->GetVibrationIsEnabled();
+    return engine::Store().GetInt(strVibrationEnabled, StorageKeys::kSettingOnDefault);
+}
+
+TB_REGISTER_SINGLETON(GameSettingsManager, 0)
+
+} // namespace Korvel

@@ -1,0 +1,139 @@
+#include "game/upgrades/UpgradesManager.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/data/Codecs.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/FloatText.h"
+#include "game/core/GameMotor.h"
+#include "game/core/LevelManager.h"
+#include "game/storage/StorageKeys.h"
+#include "game/upgrades/UpgradeFormulas.h"
+
+namespace Korvel {
+namespace {
+
+LevelController* Hub() {
+    LevelManager* manager = LevelManager::Instance();
+    return manager ? manager->controller : nullptr;
+}
+
+int32_t TotalDiamonds() {
+    LevelController* hub = Hub();
+    return hub ? hub->totalDiamondAmount : 0;
+}
+
+} // namespace
+
+void UpgradesManager::OnActivate() {
+    if (GameMotor* motor = GameMotor::Instance())
+        motor->OnPrepareNewGame.Subscribe<&UpgradesManager::OnPrepareNewGame>(this);
+}
+
+void UpgradesManager::OnDeactivate() {
+    if (GameMotor* motor = GameMotor::Instance())
+        motor->OnPrepareNewGame.Unsubscribe<&UpgradesManager::OnPrepareNewGame>(this);
+}
+
+void UpgradesManager::OnPrepareNewGame(bool) {
+    SetStats();
+}
+
+void UpgradesManager::GetStatsFromSave() {
+    engine::KeyValueStore& store = engine::Store();
+    damageLevel = store.GetInt(StorageKeys::kDamageLevel, StorageKeys::kDamageLevelDefault);
+    incomeLevel = store.GetInt(StorageKeys::kIncomeLevel, StorageKeys::kIncomeLevelDefault);
+    maxThrowLevel = store.GetInt(StorageKeys::kMaxThrowLevel, StorageKeys::kMaxThrowLevelDefault);
+    bIsMaxRange = store.GetInt(StorageKeys::kIsMaxRange, StorageKeys::kIsMaxRangeDefault) == 1;
+}
+
+void UpgradesManager::SetStats() {
+    GetStatsFromSave();
+    _maxThrowPow = UpgradeFormulas::MaxThrowPow(baseMaxThrowPow, maxThrowLevel);
+    _damage = UpgradeFormulas::Damage(damageLevel);
+    _income = UpgradeFormulas::Income(incomeLevel);
+    damageDiamondToSpend = UpgradeFormulas::PowerPrice(damageLevel);
+    incomeDiamondToSpend = UpgradeFormulas::IncomePrice(incomeLevel);
+    maxThrowDiamondToSpend = UpgradeFormulas::PowerPrice(maxThrowLevel);
+    CheckIfCanBuy();
+}
+
+void UpgradesManager::CheckIfCanBuy() {
+    CheckIfCanBuyIncome();
+    CheckIfCanBuyDamage();
+    CheckIfCanBuyRange();
+}
+
+void UpgradesManager::CheckIfCanBuyIncome() {
+    canBuyIncome = TotalDiamonds() >= incomeDiamondToSpend;
+}
+
+void UpgradesManager::CheckIfCanBuyDamage() {
+    canBuyDamage = TotalDiamonds() >= damageDiamondToSpend;
+}
+
+void UpgradesManager::CheckIfCanBuyRange() {
+    canBuyRange = TotalDiamonds() >= maxThrowDiamondToSpend;
+}
+
+void UpgradesManager::UpgradeAndSaveDamage() {
+    const int32_t price = UpgradeFormulas::PowerPrice(damageLevel);
+    damageDiamondToSpend = price;
+    engine::Log::Write("Damage cost: " + std::to_string(price));
+    LevelController* hub = Hub();
+    if (!hub || hub->totalDiamondAmount < price) return;
+    hub->SpendDiamond(price);
+    PlayUpgradeEffect();
+    ++damageLevel;
+    engine::Store().SetInt(StorageKeys::kDamageLevel, damageLevel);
+    SetStats();
+    OnSpentDiamond.Raise();
+    OnStatsChanged.Raise();
+}
+
+void UpgradesManager::UpgradeAndSaveIncome() {
+    const int32_t price = UpgradeFormulas::IncomePrice(incomeLevel);
+    incomeDiamondToSpend = price;
+    engine::Log::Write("Income cost: " + std::to_string(price));
+    LevelController* hub = Hub();
+    if (!hub || hub->totalDiamondAmount < price) return;
+    hub->SpendDiamond(price);
+    PlayUpgradeEffect();
+    ++incomeLevel;
+    engine::Store().SetInt(StorageKeys::kIncomeLevel, incomeLevel);
+    SetStats();
+    OnSpentDiamond.Raise();
+    OnStatsChanged.Raise();
+}
+
+void UpgradesManager::UpgradeAndSaveMaxThrow() {
+    if (bIsMaxRange) return;
+    const int32_t price = UpgradeFormulas::PowerPrice(maxThrowLevel);
+    maxThrowDiamondToSpend = price;
+    engine::Log::Write("Range cost: " + std::to_string(price));
+    engine::Log::Write("Range: " + FloatText(_maxThrowPow));
+    engine::Log::Write("Range level: " + std::to_string(maxThrowLevel));
+    LevelController* hub = Hub();
+    if (!hub || hub->totalDiamondAmount < price) return;
+    hub->SpendDiamond(price);
+    PlayUpgradeEffect();
+    ++maxThrowLevel;
+    if (maxThrowLevel >= UpgradeFormulas::kMaxThrowLevelCap) {
+        maxThrowLevel = UpgradeFormulas::kMaxThrowLevelCap;
+        bIsMaxRange = true;
+    }
+    engine::Store().SetInt(StorageKeys::kMaxThrowLevel, maxThrowLevel);
+    engine::Store().SetInt(StorageKeys::kIsMaxRange, bIsMaxRange ? 1 : 0);
+    SetStats();
+    OnSpentDiamond.Raise();
+    OnStatsChanged.Raise();
+}
+
+void UpgradesManager::PlayUpgradeEffect() {
+    // The runner's upgrade particles are played here once the runner exists in the game.
+}
+
+TB_REGISTER_SINGLETON(UpgradesManager, 0)
+
+} // namespace Korvel
