@@ -16,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -35,8 +36,7 @@ public:
     Object* Map(Object* original) const;
     Component* Map(Component* original) const;
     Transform* Map(Transform* original) const;
-    template <class T>
-    T* MapAs(T* original) const {
+    template <class T> T* MapAs(T* original) const {
         return static_cast<T*>(Map(static_cast<Component*>(original)));
     }
 
@@ -55,16 +55,14 @@ struct FieldInfo {
     std::function<void(const void*, void*, const CopyContext&)> copy;
 };
 
-template <class T, class = void>
-struct FieldCodec; // specialised per value kind in Codecs.h
+template <class T, class = void> struct FieldCodec; // specialised per value kind in Codecs.h
 
 // Names of an enum's values for authoring and dumps; specialise per enum:
 //   template <> struct engine::EnumInfo<GameState> {
 //       static constexpr std::pair<GameState, const char*> values[] = {{GameState::NONE, "NONE"}, ...};
 //       static constexpr bool flags = false; // true: authored as a list of names, OR-ed together
 //   };
-template <class E>
-struct EnumInfo;
+template <class E> struct EnumInfo;
 
 // A set of physics layers (bit i = layer i), authored as a list of layer names.
 struct LayerMask {
@@ -73,13 +71,15 @@ struct LayerMask {
     bool operator==(const LayerMask&) const = default;
 };
 
-template <class Owner>
-class Fields {
+template <class Owner> class Fields {
 public:
     explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
 
-    template <class V>
-    Fields& Field(const char* name, V Owner::*member);
+    template <class V> Fields& Field(const char* name, V Owner::*member);
+    // A member declared in a base class of Owner (f.Field("speed", &Base::speed)).
+    template <class V, class Base>
+    requires(!std::is_same_v<Base, Owner> && std::is_base_of_v<Base, Owner>) Fields& Field(const char* name,
+                                                                                           V Base::*member);
 
 private:
     std::vector<FieldInfo>& out_;
@@ -87,8 +87,7 @@ private:
 
 // A plain record (nested struct such as a level chunk or a theme) is described with a static
 // `DescribeFields(Fields<R>&)`; its description is built once.
-template <class R>
-const std::vector<FieldInfo>& RecordFields() {
+template <class R> const std::vector<FieldInfo>& RecordFields() {
     static const std::vector<FieldInfo> fields = [] {
         std::vector<FieldInfo> list;
         Fields<R> f(list);
@@ -99,3 +98,9 @@ const std::vector<FieldInfo>& RecordFields() {
 }
 
 } // namespace engine
+
+// The codecs and the definition of Fields<Owner>::Field.
+#include "engine/data/Codecs.h"
+
+// The codecs define Fields<Owner>::Field; every user of a description needs them.
+#include "engine/data/Codecs.h"
