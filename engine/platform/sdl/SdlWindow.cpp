@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Focus.h"
@@ -68,8 +70,10 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         int profile, major, minor;
         bool gles;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
-                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                          {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    // TB_GLES=1 asks for the phone's API first, to check the shaders the web and phone builds use.
+    if (const char* es = SDL_getenv("TB_GLES"); es && es[0] == '1') std::swap(attempts[0], attempts[1]);
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
