@@ -130,10 +130,7 @@ public:
         font_.Load(root + "/assets/fonts/DejaVuSans-Bold.ttf", atlas_);
 
         // Sound and rumble before the first scene, whose creation may already play or buzz.
-        if (auto device = CreateOpenAlDevice())
-            SetAudioOutput(std::move(device));
-        else
-            Log::Warn("no audio device; the game plays silently");
+        if (auto device = CreateOpenAlDevice()) SetAudioOutput(std::move(device));
         guard.rumble = std::make_unique<sdl::SdlRumble>();
         Haptics::SetBackend(guard.rumble.get());
         ui::InstallInputHooks();
@@ -144,7 +141,7 @@ public:
         }
 
         Clock::time_point last = Clock::now();
-        double statsTime = 0.0, buildSum = 0.0;
+        double statsTime = 0.0, buildSum = 0.0, submitSum = 0.0;
         int statsFrames = 0;
         size_t next = 0;
         bool firstPresented = false;
@@ -175,9 +172,11 @@ public:
             } else {
                 draw_.Build(SceneManager::scenes(), viewport, list_);
             }
+            const Clock::time_point submitStart = Clock::now();
+            buildSum += std::chrono::duration<double>(submitStart - buildStart).count();
             const int calls =
                 renderer_.Render(list_, atlas_, window_.drawableWidth(), window_.drawableHeight());
-            buildSum += std::chrono::duration<double>(Clock::now() - buildStart).count();
+            submitSum += std::chrono::duration<double>(Clock::now() - submitStart).count();
 
             if (shooting && frame >= o_.frames) {
                 std::vector<uint8_t> rgba;
@@ -203,9 +202,10 @@ public:
             statsTime += measured;
             if (o_.stats && statsTime >= 1.0) {
                 Log::Engine(std::to_string(static_cast<int>(statsFrames / statsTime + 0.5)) + " fps, " +
-                            std::to_string(calls) + " draw calls, build+submit " +
-                            std::to_string(buildSum * 1000.0 / statsFrames) + " ms");
-                statsTime = buildSum = 0.0;
+                            std::to_string(calls) + " draw calls, draw list " +
+                            std::to_string(buildSum * 1000.0 / statsFrames) + " ms, GL submit " +
+                            std::to_string(submitSum * 1000.0 / statsFrames) + " ms");
+                statsTime = buildSum = submitSum = 0.0;
                 statsFrames = 0;
             }
             Pace(now);
