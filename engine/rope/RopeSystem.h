@@ -1,6 +1,7 @@
 // Advances every active rope of a scene once per frame on scaled time.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/SceneSystem.h"
