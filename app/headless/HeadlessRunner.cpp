@@ -10,6 +10,7 @@
 #include "app/cli/AssetRoot.h"
 #include "app/headless/HeadlessOptions.h"
 #include "app/headless/Script.h"
+#include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -121,6 +122,7 @@ public:
         engine::Input::Reset();
         engine::Time::Reset();
         engine::Platform::Reset();
+        engine::SetAudioOutput(nullptr);
     }
 
     std::unique_ptr<engine::FileSink> logFile;
@@ -294,6 +296,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     engine::ui::InstallInputHooks(); // the UI's hit test and the scripted press
     engine::Platform::SetKind(engine::PlatformKind::Headless);
     engine::Platform::SetDeveloperMode(options.developerMode);
+    engine::SetAudioOutput(std::make_unique<engine::RecordingAudioDevice>()); // music and sfx to the trace
     engine::Random::Seed(options.seed.value_or(kDefaultSeed));
     engine::Trace::SetFrame(0);
 

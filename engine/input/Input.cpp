@@ -64,6 +64,10 @@ bool Input::GetKeyDown(std::string_view name) {
     return std::find(keys.begin(), keys.end(), name) != keys.end();
 }
 
+bool Input::anyKeyDown() {
+    return !State().keys.empty();
+}
+
 Vec2 Input::screenSize() {
     return State().screen;
 }

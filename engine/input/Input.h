@@ -43,6 +43,9 @@ public:
     // A key went down this frame. Names: "a".."z", "0".."9", "Escape", "Space", "Return", "F1".."F12",
     // "Tab", "Backspace", "Left", "Right", "Up", "Down".
     static bool GetKeyDown(std::string_view name);
+    // Some key went down this frame (platforms report presses, not releases, so a key counts in the
+    // frame it goes down).
+    static bool anyKeyDown();
 
     static Vec2 screenSize();
     static void SetScreenSize(Vec2 pixels);

@@ -1,0 +1,119 @@
+// The boot scene through the headless runner: it hands over to the game scene, whose music then
+// follows the game state in the trace, and the developer's level keys answer only with --dev.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/HeadlessRunner.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoading.h"
+#include "tests/engine/store/TempDirectory.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string kSource = TB_SOURCE_DIR;
+const std::string kStandIn = "tests/scenarios/boot/standin_game.json";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Run {
+    int code = -1;
+    std::string err;
+    std::vector<std::string> log;
+    std::vector<Json> trace;
+
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), line));
+    }
+    // "play Track_Menu_BackgroundMusic", ... for every music line, in order.
+    std::vector<std::string> Music() const {
+        std::vector<std::string> out;
+        for (const Json& j : trace)
+            if (j["kind"] == "music")
+                out.push_back(j["event"].get<std::string>() + " " + j["clip"].get<std::string>());
+        return out;
+    }
+};
+
+class BootScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene) {
+            if (name == "game") return engine::LoadSceneFile(kSource + "/" + kStandIn, scene, kStandIn);
+            const std::string display = engine::SceneManager::SceneDisplayPath(name);
+            return engine::LoadSceneFile(engine::SceneManager::assetRoot() + "/" + display, scene, display);
+        });
+    }
+    void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }
+
+    Run RunScript(const std::string& script, bool developer) {
+        const std::string tag = script + (developer ? "-dev" : "");
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         "boot",
+                                         "--data-dir",
+                                         dir_ / ("data-" + tag),
+                                         "--script",
+                                         kSource + "/tests/scenarios/boot/" + script,
+                                         "--log",
+                                         dir_ / (tag + ".log"),
+                                         "--trace",
+                                         dir_ / (tag + ".trace")};
+        if (developer) args.push_back("--dev");
+        std::ostringstream err;
+        Run run;
+        run.code = RunHeadless(args, err);
+        run.err = err.str();
+        std::istringstream log(ReadAll(dir_ / (tag + ".log")));
+        for (std::string line; std::getline(log, line);)
+            run.log.push_back(line);
+        std::istringstream trace(ReadAll(dir_ / (tag + ".trace")));
+        for (std::string line; std::getline(trace, line);)
+            run.trace.push_back(Json::parse(line));
+        return run;
+    }
+
+    engine::testing::TempDirectory dir_;
+};
+
+const char* const kFailed = "<color='purple'>LevelEventsManager OnLevelFailed</color>";
+const char* const kCompleted = "<color='purple'>LevelEventsManager OnLevelCompleted</color>";
+
+TEST_F(BootScenarioTest, BootHandsOverAndTheGameMusicFollowsTheState) {
+    const Run run = RunScript("level_keys.script", false);
+    ASSERT_EQ(run.code, 0) << run.err; // the dump found the game scene's helper
+    const std::vector<std::string> music = run.Music();
+    ASSERT_GE(music.size(), 3u);
+    EXPECT_EQ(music[0], "play Track_Menu_BackgroundMusic");
+    EXPECT_EQ(music[1], "stop Track_Menu_BackgroundMusic");
+    EXPECT_EQ(music[2], "play Track_InGame_Run_Normal");
+    // Without developer mode the keys end nothing.
+    EXPECT_EQ(run.Count(kFailed), 0);
+    EXPECT_EQ(run.Count(kCompleted), 0);
+}
+
+TEST_F(BootScenarioTest, DeveloperKeysEndTheLevelOnlyInDeveloperMode) {
+    const Run both = RunScript("level_keys.script", true);
+    ASSERT_EQ(both.code, 0) << both.err;
+    EXPECT_EQ(both.Count(kFailed), 1);
+    EXPECT_EQ(both.Count(kCompleted), 0); // the completion in the same frame is ignored
+
+    const Run win = RunScript("win_key.script", true);
+    ASSERT_EQ(win.code, 0) << win.err;
+    EXPECT_EQ(win.Count(kCompleted), 1);
+    EXPECT_EQ(win.Count(kFailed), 0);
+}
+
+} // namespace
