@@ -157,6 +157,13 @@ void Atlas::BuildShapes() {
                              SdSegment(p, {-0.2f, 0.55f}, {0.7f, -0.5f}, 0.16f));
          },
          false},
+        {"logo", 128, 0.0f,
+         [shuriken](Vec2 p) {
+             // The game's mark: a throwing star inside a ring.
+             const float star = std::max(SdPolygon(p * 1.35f, shuriken) / 1.35f, -SdCircle(p, 0.09f));
+             return std::min(star, std::abs(SdCircle(p, 0.86f)) - 0.07f);
+         },
+         false},
         {"coin", 64, 0.0f,
          [](Vec2 p) { return std::max(SdCircle(p, 0.92f), -(std::abs(SdCircle(p, 0.62f)) - 0.08f)); }, false},
     };
