@@ -1,8 +1,10 @@
 // LevelManager: owns the life of a level. On creation it adds the level outcome hub
 // (LevelController) and the run record (LevelData) to its own object, so that their subscriptions
 // come before every other subscriber of the same events, and exposes them as `controller` and
-// `datas`; on its first frame it starts the first game at once. It also holds the level's object
-// holders, the authored themes and the theme chosen for the current level.
+// `datas`; on its first frame it starts the first game at once. On every prepared game it clears
+// the previous level, picks a colour theme, paints the shared materials and the fog, and has the
+// spawner build the next level; when the hub reports the outcome it finishes the game and plays the
+// feedback (vibration, camera shake) and reports analytics.
 #pragma once
 
 #include <cstdint>
@@ -53,10 +55,28 @@ public:
     }
 
     void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
     // INITIALIZED, then a game prepared and started in one call.
     void OnFirstFrame() override;
 
+    // The level number of the level being built.
+    int32_t CurrentBuildLevel() const { return level; }
+
 private:
+    void OnPrepareNewGame(bool bIsRematch);
+    void OnFinishGame(bool bWin);
+    void OnLevelFailed();
+    void OnLevelCompleted();
+    void OnLevelDraw();
+
+    // Destroys the direct children of the level's holders (deferred to the end of the frame).
+    void ClearLevel();
+    // Picks a theme, paints the shared materials and the fog, raises OnThemeSet.
+    void ChooseAndApplyTheme();
+    engine::Sequence PlayFailAnimation();
+    engine::Sequence PlayWinAnimation();
+
     static constexpr const char* strMainColor = "_Color";
     static constexpr const char* strSkyboxTintColor = "_TintColor";
 

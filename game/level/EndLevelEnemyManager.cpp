@@ -1,0 +1,56 @@
+#include "game/level/EndLevelEnemyManager.h"
+
+#include "engine/data/Codecs.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/GameMotor.h"
+#include "game/core/LevelManager.h"
+#include "game/level/EndLevelEnemyController.h"
+#include "game/storage/StorageKeys.h"
+
+namespace Korvel {
+
+void EndLevelEnemyManager::OnActivate() {
+    if (GameMotor* motor = GameMotor::Instance()) {
+        motor->OnPrepareNewGame.Subscribe<&EndLevelEnemyManager::OnPrepareNewGame>(this);
+        subscribed_ = true;
+    }
+}
+
+void EndLevelEnemyManager::OnDeactivate() {
+    if (!subscribed_) return;
+    if (GameMotor* motor = GameMotor::Instance())
+        motor->OnPrepareNewGame.Unsubscribe<&EndLevelEnemyManager::OnPrepareNewGame>(this);
+    subscribed_ = false;
+}
+
+void EndLevelEnemyManager::OnPrepareNewGame(bool) {
+    LevelManager* manager = LevelManager::Instance();
+    const int32_t level = manager && manager->datas ? manager->datas->nLevelNumber : 1;
+    SpawnGauntlet(level, manager ? manager->trLevelEnvironmentHolder : nullptr);
+}
+
+void EndLevelEnemyManager::SpawnGauntlet(int32_t nLevelNumber, engine::Transform* holder) {
+    endLevelEnemies.clear();
+    if (endLevelChunkToSpawn) {
+        const engine::Vec3 origin = transform().position();
+        for (int32_t a = 0; a < enemyChunkCount; ++a) {
+            engine::Object& group =
+                scene().CreateCopy(*endLevelChunkToSpawn, origin, engine::IdentityQuat(), holder);
+            endLevelEnemies.push_back(&group);
+            group.transform().Translate(engine::kForward * (distanceBtwChunks * static_cast<float>(a)));
+            if (auto* groupController = group.GetComponent<EndLevelEnemyController>())
+                groupController->enemyHealth += healthIncrement * a;
+        }
+    }
+    if (nLevelNumber >= 2 && personalBestText) {
+        personalBestText->SetActive(true);
+        const float best = engine::Store().GetFloat(StorageKeys::kWinPosZ, StorageKeys::kWinPosZDefault);
+        personalBestText->transform().SetLocalPosition(engine::Vec3(-3.5f, 0.0f, best));
+    }
+}
+
+TB_REGISTER_COMPONENT(EndLevelEnemyManager, 0)
+
+} // namespace Korvel

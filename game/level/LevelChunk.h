@@ -1,0 +1,23 @@
+// LevelChunk: one row of a level layout, the obstacle templates standing side by side in lanes at
+// one point of the run (index = lane, 0 leftmost; an empty entry leaves the lane empty), and the
+// extra forward gap placed before the row.
+#pragma once
+
+#include <vector>
+
+#include "engine/data/Fields.h"
+#include "engine/scene/Forward.h"
+
+namespace Korvel {
+
+struct LevelChunk {
+    std::vector<engine::Object*> obstacleChunks;
+    float extraSpace = 0.0f;
+
+    static void DescribeFields(engine::Fields<LevelChunk>& f) {
+        f.Field("obstacleChunks", &LevelChunk::obstacleChunks);
+        f.Field("extraSpace", &LevelChunk::extraSpace);
+    }
+};
+
+} // namespace Korvel

@@ -1,0 +1,55 @@
+// LevelSpawner: turns the layout of the current level number into a level. It picks the layout,
+// rebuilds the straight path the runner follows so that it is long enough, moves the finish group
+// to its place near the end of that path, and creates the chunks' obstacles in their lanes under
+// the level's environment holder. Driven once per new game by LevelManager.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/path/PathPoint.h"
+#include "engine/path/PathSpline.h"
+#include "engine/scene/Component.h"
+#include "game/level/LevelSpawnerData.h"
+
+namespace Korvel {
+
+class LevelSpawner : public engine::Component {
+    TB_COMPONENT(LevelSpawner)
+    TB_SINGLETON(LevelSpawner)
+public:
+    engine::Object* endLevelParentObject = nullptr;
+    engine::PathSpline* mainSpline = nullptr;
+    std::vector<LevelSpawnerData*> levels;
+    engine::Vec3 startPosition{0.0f};
+    // Every object the spawner has created, in creation order (destroyed with the level elsewhere).
+    std::vector<engine::Object*> spawnedObjects;
+    std::vector<engine::PathPoint> points;
+    int32_t totalPointCount = 0;
+    int32_t currentDataLevelIndex = 0;
+
+    static void DescribeFields(engine::Fields<LevelSpawner>& f) {
+        f.Field("endLevelParentObject", &LevelSpawner::endLevelParentObject);
+        f.Field("mainSpline", &LevelSpawner::mainSpline);
+        f.Field("levels", &LevelSpawner::levels);
+        f.Field("startPosition", &LevelSpawner::startPosition);
+        f.Field("totalPointCount", &LevelSpawner::totalPointCount);
+        f.Field("currentDataLevelIndex", &LevelSpawner::currentDataLevelIndex);
+    }
+
+    // Builds the level of the run record's current level number under LevelManager's environment
+    // holder.
+    void SpawnNewLevelFromSO();
+    // The same for a given level number and holder (the holder may be absent: objects stay at the root).
+    void SpawnLevel(int32_t nLevelNumber, engine::Transform* holder);
+
+private:
+    void CheckAndSetLevelDataNumber(int32_t nLevelNumber);
+    void CalculateTotalExtraSpace(LevelSpawnerData& layout);
+    void SetSplinePoints(const LevelSpawnerData& layout);
+    void SetEndLevelObjectPos();
+    void SpawnNewHandDrawnLevel(const LevelSpawnerData& layout, engine::Transform* holder);
+};
+
+} // namespace Korvel

@@ -1,0 +1,28 @@
+// LevelSpawnerData: the authored layout of one level, an ordered list of chunks (first nearest the
+// start) with the lane and walk spacing. totalExtraSpace is recomputed by every spawn.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Asset.h"
+#include "game/level/LevelChunk.h"
+
+namespace Korvel {
+
+class LevelSpawnerData : public engine::Asset {
+    TB_ASSET(LevelSpawnerData)
+public:
+    float laneDistance = 2.0f;
+    float totalExtraSpace = 0.0f;
+    float walkLength = 20.0f;
+    std::vector<LevelChunk> levelChunks;
+
+    static void DescribeFields(engine::Fields<LevelSpawnerData>& f) {
+        f.Field("laneDistance", &LevelSpawnerData::laneDistance);
+        f.Field("totalExtraSpace", &LevelSpawnerData::totalExtraSpace);
+        f.Field("walkLength", &LevelSpawnerData::walkLength);
+        f.Field("levelChunks", &LevelSpawnerData::levelChunks);
+    }
+};
+
+} // namespace Korvel

@@ -1,0 +1,91 @@
+#include "game/level/PropertyBlockColorSetter.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/Codecs.h"
+#include "engine/fx/MaterialPropertyBlock.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/scene/Object.h"
+#include "game/core/LevelManager.h"
+#include "game/level/ExtensionMethods.h"
+
+namespace Korvel {
+
+void PropertyBlockColorSetter::OnCreate() {
+    rend = object().GetComponent<engine::MeshRenderer>();
+}
+
+void PropertyBlockColorSetter::OnActivate() {
+    if (LevelManager* manager = LevelManager::Instance())
+        manager->OnThemeSet.Subscribe<&PropertyBlockColorSetter::OnThemeSet>(this);
+}
+
+void PropertyBlockColorSetter::OnDeactivate() {
+    if (LevelManager* manager = LevelManager::Instance())
+        manager->OnThemeSet.Unsubscribe<&PropertyBlockColorSetter::OnThemeSet>(this);
+}
+
+void PropertyBlockColorSetter::SetMainColor(const engine::Color& color) {
+    _mainCol = color;
+    GetAndSetOtherColors();
+    SetNewColorToMeshRenderersPropertyBlock();
+}
+
+void PropertyBlockColorSetter::OnThemeSet() {
+    LevelManager* manager = LevelManager::Instance();
+    if (!manager) return;
+    const LevelTheme& theme = manager->chosenlevelTheme;
+    switch (objectColorToChoose) {
+    case WhichColorToChoose::Obstacle: {
+        chosenColorIndex = -1;
+        const int32_t count = static_cast<int32_t>(theme.acolObstacleColors.size());
+        if (count == 0) return;
+        SetMainColor(
+            theme.acolObstacleColors[static_cast<size_t>(engine::Random::Range(0, count))].ToColor());
+        break;
+    }
+    case WhichColorToChoose::Collectible: {
+        engine::Log::Write("par");
+        const std::vector<int32_t>& indexes = manager->collectibleColorIndexes;
+        const int32_t count = static_cast<int32_t>(indexes.size());
+        if (count == 0) return;
+        chosenColorIndex = indexes[static_cast<size_t>(engine::Random::Range(0, count))];
+        engine::Log::Write("leng  " + std::to_string(count));
+        engine::Log::Write(std::to_string(chosenColorIndex));
+        SetMainColor(theme.acolCollectibleMainColors[static_cast<size_t>(chosenColorIndex)].ToColor());
+        break;
+    }
+    }
+}
+
+void PropertyBlockColorSetter::GetAndSetOtherColors() {
+    LevelManager* manager = LevelManager::Instance();
+    const bool themeChosen = manager && !manager->chosenlevelTheme.IsEmpty();
+    const bool pairedRim =
+        themeChosen && chosenColorIndex >= 0 &&
+        static_cast<size_t>(chosenColorIndex) < manager->chosenlevelTheme.acolCollectibleRimColors.size();
+    if (isEditorChoosingFirst || !pairedRim)
+        rimColor = ExtensionMethods::ChangeSaturationTo(_mainCol, 0.25f);
+    else
+        rimColor = manager->chosenlevelTheme.acolCollectibleRimColors[static_cast<size_t>(chosenColorIndex)]
+                       .ToColor();
+    highlightColor = _mainCol;
+    shadowColor = ExtensionMethods::ChangeBrightnessTo(_mainCol, 0.6f);
+}
+
+void PropertyBlockColorSetter::SetNewColorToMeshRenderersPropertyBlock() {
+    if (!rend) rend = object().GetComponent<engine::MeshRenderer>();
+    if (!rend) return;
+    engine::MaterialPropertyBlock block;
+    block.SetColor(strMainColor, _mainCol);
+    block.SetColor(strHighlightColor, highlightColor);
+    block.SetColor(strShadowColor, shadowColor);
+    block.SetColor(strRimColor, rimColor);
+    rend->SetPropertyBlock(block);
+}
+
+TB_REGISTER_COMPONENT(PropertyBlockColorSetter, 0)
+
+} // namespace Korvel
