@@ -39,6 +39,8 @@ public:
     // Ties the rope's far end to trHand (nothing without a rope connection).
     void SetHandTransform(engine::Transform* trHand);
     engine::Rope* GetRope() const { return rope; }
+    // The authored rope, for blades built in code (before the blade's creation).
+    void AssignRope(engine::Rope* authoredRope) { rope = authoredRope; }
 
 private:
     void CheckWhichSwordIsActive();

@@ -1,0 +1,34 @@
+// Blades: the model shown by level, the damage from the upgrades and the rope tied to the hand.
+#include <gtest/gtest.h>
+
+#include "game/player/BladeModels.h"
+#include "tests/game/player/PlayerRig.h"
+
+namespace {
+
+TEST(BladeModelTest, ModelByLevelNumber) {
+    const struct {
+        int level, model;
+    } rows[] = {{1, 0}, {2, 0}, {3, 1}, {5, 1}, {6, 2}, {9, 2}, {10, 3}, {13, 3}, {14, 4}, {60, 4}};
+    for (const auto& r : rows)
+        EXPECT_EQ(Korvel::BladeModelForLevel(r.level), r.model) << r.level;
+}
+
+TEST(BladeTest, ATakenBladeShowsOneModelCarriesTheUpgradedDamageAndIsTiedToTheHand) {
+    PlayerTest::PlayerRig rig;
+    rig.store.SetInt("DamageLevel", 2); // damage 3
+    rig.Start();
+    engine::Object* blade = rig.Blade(0);
+    auto* controller = blade->GetComponent<Korvel::ProjectileController>();
+    EXPECT_EQ(controller->damage, 3);
+    EXPECT_GE(rig.Lines("CURRENT LEVEL FROM BLADES 1"), 1);
+    int active = 0;
+    for (size_t i = 0; i < controller->bladeBodies.size(); ++i)
+        if (controller->bladeBodies[i]->activeSelf()) active += i == 0 ? 1 : 100;
+    EXPECT_EQ(active, 1);
+    auto* connection = blade->GetComponent<engine::RopeConnection>();
+    EXPECT_EQ(connection->target, rig.runner->rightHand->transform().parent());
+    EXPECT_TRUE(controller->GetRope()->enabled());
+}
+
+} // namespace
