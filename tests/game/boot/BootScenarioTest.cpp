@@ -28,7 +28,7 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-struct Run {
+struct RunResult {
     int code = -1;
     std::string err;
     std::vector<std::string> log;
@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }
 
-    Run RunScript(const std::string& script, bool developer) {
+    RunResult RunScript(const std::string& script, bool developer) {
         const std::string tag = script + (developer ? "-dev" : "");
         std::vector<std::string> args = {"--headless",
                                          "--scene",
@@ -73,7 +73,7 @@ protected:
                                          dir_ / (tag + ".trace")};
         if (developer) args.push_back("--dev");
         std::ostringstream err;
-        Run run;
+        RunResult run;
         run.code = RunHeadless(args, err);
         run.err = err.str();
         std::istringstream log(ReadAll(dir_ / (tag + ".log")));
@@ -92,7 +92,7 @@ const char* const kFailed = "<color='purple'>LevelEventsManager OnLevelFailed</c
 const char* const kCompleted = "<color='purple'>LevelEventsManager OnLevelCompleted</color>";
 
 TEST_F(BootScenarioTest, BootHandsOverAndTheGameMusicFollowsTheState) {
-    const Run run = RunScript("level_keys.script", false);
+    const RunResult run = RunScript("level_keys.script", false);
     ASSERT_EQ(run.code, 0) << run.err; // the dump found the game scene's helper
     const std::vector<std::string> music = run.Music();
     ASSERT_GE(music.size(), 3u);
@@ -105,12 +105,12 @@ TEST_F(BootScenarioTest, BootHandsOverAndTheGameMusicFollowsTheState) {
 }
 
 TEST_F(BootScenarioTest, DeveloperKeysEndTheLevelOnlyInDeveloperMode) {
-    const Run both = RunScript("level_keys.script", true);
+    const RunResult both = RunScript("level_keys.script", true);
     ASSERT_EQ(both.code, 0) << both.err;
     EXPECT_EQ(both.Count(kFailed), 1);
     EXPECT_EQ(both.Count(kCompleted), 0); // the completion in the same frame is ignored
 
-    const Run win = RunScript("win_key.script", true);
+    const RunResult win = RunScript("win_key.script", true);
     ASSERT_EQ(win.code, 0) << win.err;
     EXPECT_EQ(win.Count(kCompleted), 1);
     EXPECT_EQ(win.Count(kFailed), 0);

@@ -89,7 +89,7 @@ TEST_F(EntrySceneLoaderTest, AuthoredBootSceneCountsTheLoadAndHandsOverToTheGame
         Step();
         if (InGame()) break;
         if (frame == 0) {
-            EXPECT_FLOAT_EQ(logo->color.a, 0.0f);
+            EXPECT_LT(logo->color.a, 0.05f); // made transparent, then one frame into the fade in
             EXPECT_FLOAT_EQ(background->color.b, 0.24f);
         }
         maxLogoAlpha = std::max(maxLogoAlpha, logo->color.a);
@@ -121,7 +121,7 @@ TEST_F(EntrySceneLoaderTest, WaitingForInputSwitchesOneSecondAfterTheFirstKeyOrT
         int frame = 0;
         for (; footerText->text != "Tap!"; ++frame) {
             engine::Input::BeginFrame();
-            if (c.touchBeforeLoaded && frame == 40) engine::Input::PointerDown(10.0f, 10.0f);
+            if (c.touchBeforeLoaded && frame == 10) engine::Input::PointerDown(10.0f, 10.0f);
             Step();
             ASSERT_LT(frame, 200);
         }
@@ -152,10 +152,10 @@ TEST_F(EntrySceneLoaderTest, WaitingForInputSwitchesOneSecondAfterTheFirstKeyOrT
 TEST_F(EntrySceneLoaderTest, FadesTakeTheAuthoredDuration) {
     BuildLoader("game", false);
     int frame = 0;
-    for (; logoImage->color.a < 1.0f; ++frame) {
+    do {
         Step();
-        ASSERT_LT(frame, 100);
-    }
+        ASSERT_LT(++frame, 100);
+    } while (logoImage->color.a < 1.0f);
     EXPECT_NEAR(frame, 30, 1); // 0.5 s at 60 frames a second
 }
 
