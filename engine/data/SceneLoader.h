@@ -1,11 +1,55 @@
 // Loading authored scenes: assets/scenes/<name>.json (comments allowed) with named layers, the
 // collision matrix, assets, templates and the object tree with components and their described
 // fields. Bad data is rejected with one message naming the file, the JSON path and what is wrong:
-//   assets/scenes/game.json: /objects/3/components/0/healthPoint: expected an integer, got "two"
-// The loader never crashes on any input.
+//   assets/scenes/game.json: /objects/3/components/0/fields/healthPoint: expected an integer, got "two"
+// The loader never crashes or throws on any input.
+//
+// The scene file (every key optional):
+//   {
+//     "layers": ["Default", "Player", "Blade", "Obstacle"],   // layer i is the i-th name; "Default"
+//                                                            // is layer 0 (added when left out), <= 32
+//     "collision": {"ignore": [["Blade", "Blade"], ["Player", "Blade"]]},  // pairs that never touch;
+//                                                            // every other pair collides
+//     "assets": [ <asset> or {"include": "assets/levels/level01.json"}, ... ],
+//     "templates": [ <object>, ... ],   // never active; copied at run time; referenced as "@Name"
+//     "objects": [ <object>, ... ]      // the scene tree
+//   }
+//   <asset>  = {"type": "Material", "name": "Ground", "fields": {...}}
+//              One per type and name; a pointer field to an asset type is authored as the name.
+//   include  = a file holding one <asset> or an array of <asset>/include entries. The path is
+//              relative to the directory that holds assets/ (so it reads "assets/levels/x.json",
+//              whichever file includes it); no "..", no absolute paths, ".json" only.
+//   <object> = {"name": "Player",               // required; no '/'
+//               "layer": "Player",              // default "Default"
+//               "tag": "Player",                // default "Untagged"
+//               "active": true,                 // default true
+//               "position": [0, 0, 0],          // local, default [0, 0, 0]
+//               "rotation": [0, 90, 0],         // local, Euler degrees, default [0, 0, 0]
+//               "scale": [1, 1, 1],             // local, default [1, 1, 1]
+//               "components": [{"type": "PlayerController", "enabled": true, "fields": {...}}],
+//               "children": [<object>, ...]}
+//   A placed copy of a template, among "objects" only:
+//              {"prefab": "@Gate", "name": "Gate1", "position": [...], ...}   // name, layer, tag,
+//              active, position, rotation and scale override the template's; no components or
+//              children. Copies are made after every field is loaded, so nothing can point into one,
+//              and they come after their authored siblings.
+//
+// Field values (see engine/data/Codecs.h): integers, numbers, booleans, strings, [x, y] / [x, y, z]
+// vectors, rotations as [x, y, z] Euler degrees, colours [r, g, b, a] (0..1), 8-bit colours
+// [r, g, b, a] (0..255), enums by name (flag enums as a list of names), layer masks as lists of
+// layer names, records as objects, lists as arrays. References: an object, transform or component
+// as the object's path from the scene root ("/Level/Finish/Gauntlet") or inside a template
+// ("@Enemy" or "@Enemy/Body"; a component pointer takes the first matching component on that
+// object); an asset by its name; null for none. Every object, template and asset exists before
+// any field is read, so references resolve whatever the order in the file.
+//
+// Missing fields keep the values the component constructs. A second instance of a singleton
+// component type among the scene's objects is an error. On failure the scene holds whatever was
+// built so far and is to be thrown away.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Forward.h"
 
@@ -14,11 +58,27 @@ namespace engine {
 struct LoadResult {
     bool ok = false;
     std::string error; // the one message when !ok
+    // The files read through includes ("assets/levels/level01.json"), in the order read.
+    std::vector<std::string> includes;
 };
 
-// Loads the file into an empty scene (not started). displayPath is the name used in messages.
+struct LoadOptions {
+    // The directory that holds "assets/", for includes; empty: SceneManager::assetRoot().
+    std::string assetRoot;
+    // The fuzzer reads no files.
+    bool allowIncludes = true;
+};
+
+// Loads the file into an empty scene (not started). displayPath is the name used in messages; when
+// path ends with it, the rest of path is the asset root for includes.
 LoadResult LoadSceneFile(const std::string& path, Scene& scene, const std::string& displayPath = "");
 // Same from text already in memory (tests, the fuzzer).
 LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath);
+LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath,
+                         const LoadOptions& options);
+// A file of assets on its own (one asset or an array, as an include holds); the validator checks
+// asset files that no scene includes this way.
+LoadResult LoadAssetFile(const std::string& path, Scene& scene, const std::string& displayPath,
+                         const LoadOptions& options = {});
 
 } // namespace engine

@@ -1,0 +1,31 @@
+#include "engine/data/Dump.h"
+
+#include "engine/data/Codecs.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Json DumpComponent(const Component& component) {
+    DumpContext ctx;
+    ctx.scene = &component.scene();
+    return DumpDescribed(static_cast<const void*>(&component), component.type().fields, ctx);
+}
+
+Json DumpObject(Object& object) {
+    DumpContext ctx;
+    ctx.scene = &object.scene();
+    Json components = Json::object();
+    for (const auto& c : object.components()) {
+        std::string key = c->type().name;
+        for (int n = 2; components.contains(key); ++n)
+            key = c->type().name + " (" + std::to_string(n) + ")";
+        components[key] = DumpComponent(*c);
+    }
+    return Json{{"position", FieldCodec<Vec3>::Dump(object.transform().position(), ctx)},
+                {"rotation", FieldCodec<Quat>::Dump(object.transform().rotation(), ctx)},
+                {"active", object.activeInScene()},
+                {"components", std::move(components)}};
+}
+
+} // namespace engine

@@ -1,0 +1,587 @@
+// The scene loader: parses the scene file (format in SceneLoader.h), builds every asset, template
+// and object first, then reads their described fields so that references resolve in any order,
+// then places template copies and checks singletons. The first problem found is the one message.
+#include "engine/data/SceneLoader.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/data/Codecs.h"
+#include "engine/scene/Asset.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoading.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxObjectDepth = 128;
+constexpr uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+std::string Quote(const std::string& s) {
+    return DescribeJson(Json(s));
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return true;
+}
+
+// "bad JSON at line L, column C: what" from the parser's byte offset.
+std::string BadJsonMessage(const std::string& text, const Json::parse_error& e) {
+    size_t offset = e.byte > 0 ? static_cast<size_t>(e.byte) - 1 : 0;
+    if (offset > text.size()) offset = text.size();
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    std::string what = e.what();
+    const size_t at = what.find(", column ");
+    if (at != std::string::npos) {
+        const size_t colon = what.find(": ", at);
+        if (colon != std::string::npos) what = what.substr(colon + 2);
+    }
+    return "bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
+}
+
+bool ParseJson(const std::string& text, Json& out, LoadContext& ctx) {
+    try {
+        out = Json::parse(text, nullptr, true, true);
+        return true;
+    } catch (const Json::parse_error& e) {
+        return ctx.Fail(BadJsonMessage(text, e));
+    } catch (const std::exception& e) {
+        return ctx.Fail(std::string("bad JSON: ") + e.what());
+    }
+}
+
+bool SafeIncludePath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find('\\') != std::string::npos)
+        return false;
+    if (path.find(':') != std::string::npos || path.find('\0') != std::string::npos) return false;
+    if (path.size() < 6 || path.compare(path.size() - 5, 5, ".json") != 0) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        const std::string segment = path.substr(start, end - start);
+        if (segment == ".." || segment.empty()) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+class Loader {
+public:
+    Loader(Scene& scene, const std::string& file, LoadOptions options)
+        : scene_(scene), ctx_(scene, file), options_(std::move(options)) {
+        if (options_.assetRoot.empty()) options_.assetRoot = SceneManager::assetRoot();
+    }
+
+    LoadResult LoadScene(const std::string& text) {
+        return Guarded([&] {
+            Json& doc = docs_.emplace_back();
+            if (!ParseJson(text, doc, ctx_)) return false;
+            return SceneDocument(doc) && Finish();
+        });
+    }
+
+    LoadResult LoadAssets(const std::string& text) {
+        return Guarded([&] {
+            Json& doc = docs_.emplace_back();
+            if (!ParseJson(text, doc, ctx_)) return false;
+            return AssetDocument(doc, 0) && Finish();
+        });
+    }
+
+private:
+    struct PendingFields {
+        std::string file;
+        std::vector<std::string> path;
+        const Json* fields;
+        void* owner; // Component* or Asset*, as the field functions expect
+        const std::vector<FieldInfo>* infos;
+        std::string ownerName;
+    };
+    struct PendingCopy {
+        std::string file;
+        std::vector<std::string> path;
+        const Json* entry;
+        Transform* parent;
+    };
+    struct Placed {
+        std::string file;
+        std::vector<std::string> path;
+    };
+
+    template <class F> LoadResult Guarded(F&& body) {
+        bool ok = false;
+        try {
+            ok = body();
+        } catch (const std::exception& e) {
+            ctx_.Fail(std::string("could not be loaded: ") + e.what());
+        } catch (...) {
+            ctx_.Fail("could not be loaded");
+        }
+        LoadResult result;
+        result.ok = ok && !ctx_.failed();
+        if (!result.ok) result.error = ctx_.failed() ? ctx_.error() : ctx_.file() + ": could not be loaded";
+        result.includes = includes_;
+        return result;
+    }
+
+    using Scope = LoadContext::Scope;
+
+    bool Fail(const std::string& what) { return ctx_.Fail(what); }
+
+    // Unknown keys are typos; report them rather than ignore them.
+    bool OnlyKeys(const Json& j, std::initializer_list<const char*> keys) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (const char* k : keys)
+                if (it.key() == k) known = true;
+            if (!known) {
+                Scope at(ctx_, it.key());
+                return Fail("unknown key " + Quote(it.key()));
+            }
+        }
+        return true;
+    }
+
+    bool ReadString(const Json& j, const char* key, std::string& out) {
+        Scope at(ctx_, key);
+        return FieldCodec<std::string>::Load(j, out, ctx_);
+    }
+
+    // ------------------------------------------------------------ the scene document
+
+    bool SceneDocument(const Json& doc) {
+        if (!doc.is_object()) return ctx_.Expected("an object", doc);
+        if (!OnlyKeys(doc, {"layers", "collision", "assets", "templates", "objects"})) return false;
+        if (doc.contains("layers") && !Layers(doc["layers"])) return false;
+        if (doc.contains("collision") && !Collision(doc["collision"])) return false;
+        if (doc.contains("assets")) {
+            Scope at(ctx_, "assets");
+            if (!AssetList(doc["assets"], 0)) return false;
+        }
+        if (doc.contains("templates") && !ObjectList(doc["templates"], "templates", true)) return false;
+        if (doc.contains("objects") && !ObjectList(doc["objects"], "objects", false)) return false;
+        return true;
+    }
+
+    bool Layers(const Json& j) {
+        Scope at(ctx_, "layers");
+        if (!j.is_array()) return ctx_.Expected("an array of layer names", j);
+        std::vector<std::string> names;
+        for (size_t i = 0; i < j.size(); ++i) {
+            Scope item(ctx_, i);
+            if (!j[i].is_string() || j[i].get_ref<const std::string&>().empty())
+                return ctx_.Expected("a layer name", j[i]);
+            const std::string& name = j[i].get_ref<const std::string&>();
+            if (name == "Default" && i != 0) return Fail("\"Default\" is layer 0 and comes first");
+            for (const std::string& n : names)
+                if (n == name) return Fail("a second layer named " + Quote(name));
+            names.push_back(name);
+        }
+        const size_t total = names.size() + ((names.empty() || names[0] != "Default") ? 1 : 0);
+        if (total > static_cast<size_t>(Scene::kMaxLayers))
+            return Fail("more than " + std::to_string(Scene::kMaxLayers) + " layers");
+        scene_.SetLayerNames(std::move(names));
+        return true;
+    }
+
+    bool Layer(const Json& j, int& out) {
+        if (!j.is_string()) return ctx_.Expected("a layer name", j);
+        const std::string& name = j.get_ref<const std::string&>();
+        out = scene_.LayerFromName(name);
+        if (out < 0) return Fail("unknown layer " + Quote(name));
+        return true;
+    }
+
+    bool Collision(const Json& j) {
+        Scope at(ctx_, "collision");
+        if (!j.is_object()) return ctx_.Expected("an object", j);
+        if (!OnlyKeys(j, {"ignore"})) return false;
+        if (!j.contains("ignore")) return true;
+        const Json& pairs = j["ignore"];
+        Scope ignore(ctx_, "ignore");
+        if (!pairs.is_array()) return ctx_.Expected("an array of layer pairs", pairs);
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            Scope item(ctx_, i);
+            const Json& pair = pairs[i];
+            if (!pair.is_array() || pair.size() != 2) return ctx_.Expected("a pair of layer names", pair);
+            int a = 0, b = 0;
+            {
+                Scope first(ctx_, size_t{0});
+                if (!Layer(pair[0], a)) return false;
+            }
+            {
+                Scope second(ctx_, size_t{1});
+                if (!Layer(pair[1], b)) return false;
+            }
+            scene_.SetLayersCollide(a, b, false);
+        }
+        return true;
+    }
+
+    // ------------------------------------------------------------ assets
+
+    bool AssetList(const Json& j, int depth) {
+        if (!j.is_array()) return ctx_.Expected("an array of assets", j);
+        for (size_t i = 0; i < j.size(); ++i) {
+            Scope item(ctx_, i);
+            if (!AssetEntry(j[i], depth)) return false;
+        }
+        return true;
+    }
+
+    // An included file: one asset or an array of them, at the file's root.
+    bool AssetDocument(const Json& doc, int depth) {
+        if (doc.is_array()) return AssetList(doc, depth);
+        if (doc.is_object()) return AssetEntry(doc, depth);
+        return ctx_.Expected("an asset or an array of assets", doc);
+    }
+
+    bool AssetEntry(const Json& j, int depth) {
+        if (!j.is_object()) return ctx_.Expected("an asset", j);
+        if (j.contains("include")) {
+            if (!OnlyKeys(j, {"include"})) return false;
+            Scope at(ctx_, "include");
+            return Include(j["include"], depth);
+        }
+        if (!OnlyKeys(j, {"type", "name", "fields"})) return false;
+        if (!j.contains("type")) return Fail("missing \"type\"");
+        if (!j.contains("name")) return Fail("missing \"name\"");
+        std::string typeName, name;
+        if (!ReadString(j["type"], "type", typeName)) return false;
+        const AssetType* type = AssetRegistry::Find(typeName);
+        if (!type || !type->create) {
+            Scope at(ctx_, "type");
+            return Fail("unknown asset type " + Quote(typeName));
+        }
+        if (!ReadString(j["name"], "name", name)) return false;
+        if (scene_.FindAsset(*type, name)) {
+            Scope at(ctx_, "name");
+            return Fail("a second " + typeName + " named " + Quote(name));
+        }
+        std::unique_ptr<Asset> made = type->create();
+        if (!made) return Fail("could not create " + typeName);
+        made->name = name;
+        Asset& asset = scene_.AddAsset(std::move(made));
+        if (j.contains("fields")) {
+            Scope at(ctx_, "fields");
+            pending_.push_back({ctx_.file(), ctx_.path(), &j["fields"], static_cast<void*>(&asset),
+                                &type->fields, typeName});
+        }
+        return true;
+    }
+
+    bool Include(const Json& j, int depth) {
+        if (!j.is_string()) return ctx_.Expected("a file path", j);
+        const std::string& path = j.get_ref<const std::string&>();
+        if (!options_.allowIncludes) return Fail("includes are not read here");
+        if (depth >= kMaxIncludeDepth)
+            return Fail("includes nest more than " + std::to_string(kMaxIncludeDepth) + " deep");
+        if (!SafeIncludePath(path))
+            return Fail("bad include path " + Quote(path) +
+                        " (relative to the folder holding assets/, .json)");
+        std::string text;
+        if (!ReadFile(options_.assetRoot + "/" + path, text))
+            return Fail("missing include file " + Quote(path));
+        // The included file's own messages name it and start at its root.
+        const std::string savedFile = ctx_.file();
+        std::vector<std::string> savedPath = std::move(ctx_.path());
+        ctx_.path().clear();
+        ctx_.SetFile(path);
+        Json& doc = docs_.emplace_back();
+        const bool ok = ParseJson(text, doc, ctx_) && AssetDocument(doc, depth + 1);
+        if (!ok) return false; // keep the included file's context in the message
+        ctx_.SetFile(savedFile);
+        ctx_.path() = std::move(savedPath);
+        includes_.push_back(path);
+        return true;
+    }
+
+    // ------------------------------------------------------------ objects and templates
+
+    bool ObjectList(const Json& j, const char* key, bool templates) {
+        Scope at(ctx_, key);
+        if (!j.is_array()) return ctx_.Expected("an array of objects", j);
+        for (size_t i = 0; i < j.size(); ++i) {
+            Scope item(ctx_, i);
+            if (!ObjectEntry(j[i], nullptr, templates, 0)) return false;
+        }
+        return true;
+    }
+
+    bool ObjectName(const Json& j, std::string& name) {
+        if (!ReadString(j["name"], "name", name)) return false;
+        if (name.empty() || name.find('/') != std::string::npos) {
+            Scope at(ctx_, "name");
+            return Fail("an object name is not empty and has no '/', got " + Quote(name));
+        }
+        return true;
+    }
+
+    // name, layer, tag, active and the local placement, as far as given.
+    bool ApplyPlacement(const Json& j, Object& o) {
+        if (j.contains("layer")) {
+            Scope at(ctx_, "layer");
+            int layer = 0;
+            if (!Layer(j["layer"], layer)) return false;
+            o.SetLayer(layer);
+        }
+        if (j.contains("tag")) {
+            std::string tag;
+            if (!ReadString(j["tag"], "tag", tag)) return false;
+            o.SetTag(tag);
+        }
+        if (j.contains("active")) {
+            Scope at(ctx_, "active");
+            bool active = true;
+            if (!FieldCodec<bool>::Load(j["active"], active, ctx_)) return false;
+            o.SetActive(active);
+        }
+        Transform& t = o.transform();
+        if (j.contains("position")) {
+            Scope at(ctx_, "position");
+            Vec3 p(0.0f);
+            if (!FieldCodec<Vec3>::Load(j["position"], p, ctx_)) return false;
+            t.SetLocalPosition(p);
+        }
+        if (j.contains("rotation")) {
+            Scope at(ctx_, "rotation");
+            Quat q = IdentityQuat();
+            if (!FieldCodec<Quat>::Load(j["rotation"], q, ctx_)) return false;
+            t.SetLocalRotation(q);
+        }
+        if (j.contains("scale")) {
+            Scope at(ctx_, "scale");
+            Vec3 s(1.0f);
+            if (!FieldCodec<Vec3>::Load(j["scale"], s, ctx_)) return false;
+            t.SetLocalScale(s);
+        }
+        return true;
+    }
+
+    bool ObjectEntry(const Json& j, Transform* parent, bool isTemplate, int depth) {
+        if (!j.is_object()) return ctx_.Expected("an object", j);
+        if (depth >= kMaxObjectDepth)
+            return Fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
+        if (j.contains("prefab")) {
+            if (!OnlyKeys(j, {"prefab", "name", "layer", "tag", "active", "position", "rotation", "scale"}))
+                return false;
+            if (isTemplate) {
+                Scope at(ctx_, "prefab");
+                return Fail("template copies are placed among objects, not inside templates");
+            }
+            copies_.push_back({ctx_.file(), ctx_.path(), &j, parent});
+            return true;
+        }
+        if (!OnlyKeys(j, {"name", "layer", "tag", "active", "position", "rotation", "scale", "components",
+                          "children"}))
+            return false;
+        if (!j.contains("name")) return Fail("missing \"name\"");
+        std::string name;
+        if (!ObjectName(j, name)) return false;
+        if (isTemplate && !parent && scene_.FindTemplate(name)) {
+            Scope at(ctx_, "name");
+            return Fail("a second template named " + Quote(name));
+        }
+        Object& o = isTemplate ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
+        if (!ApplyPlacement(j, o)) return false;
+        if (j.contains("components") && !Components(j["components"], o, isTemplate)) return false;
+        if (j.contains("children")) {
+            Scope at(ctx_, "children");
+            const Json& children = j["children"];
+            if (!children.is_array()) return ctx_.Expected("an array of objects", children);
+            for (size_t i = 0; i < children.size(); ++i) {
+                Scope item(ctx_, i);
+                if (!ObjectEntry(children[i], &o.transform(), isTemplate, depth + 1)) return false;
+            }
+        }
+        return true;
+    }
+
+    bool Components(const Json& list, Object& o, bool isTemplate) {
+        Scope at(ctx_, "components");
+        if (!list.is_array()) return ctx_.Expected("an array of components", list);
+        for (size_t i = 0; i < list.size(); ++i) {
+            Scope item(ctx_, i);
+            const Json& j = list[i];
+            if (!j.is_object()) return ctx_.Expected("a component", j);
+            if (!OnlyKeys(j, {"type", "enabled", "fields"})) return false;
+            if (!j.contains("type")) return Fail("missing \"type\"");
+            std::string typeName;
+            if (!ReadString(j["type"], "type", typeName)) return false;
+            const ComponentType* type = ComponentRegistry::Find(typeName);
+            if (!type || !type->create) {
+                Scope t(ctx_, "type");
+                return Fail("unknown component type " + Quote(typeName));
+            }
+            bool enabled = true;
+            if (j.contains("enabled")) {
+                Scope e(ctx_, "enabled");
+                if (!FieldCodec<bool>::Load(j["enabled"], enabled, ctx_)) return false;
+            }
+            Component* c = o.AddComponent(*type);
+            if (!c) return Fail("could not create " + typeName);
+            if (!enabled) c->SetEnabled(false);
+            if (!isTemplate) placements_[c] = {ctx_.file(), ctx_.path()};
+            if (j.contains("fields")) {
+                Scope f(ctx_, "fields");
+                pending_.push_back(
+                    {ctx_.file(), ctx_.path(), &j["fields"], static_cast<void*>(c), &type->fields, typeName});
+            }
+        }
+        return true;
+    }
+
+    // ------------------------------------------------------------ fields, copies, checks
+
+    bool Finish() {
+        for (const PendingFields& p : pending_) {
+            ctx_.SetFile(p.file);
+            ctx_.path() = p.path;
+            if (!LoadDescribed(*p.fields, p.owner, *p.infos, ctx_, p.ownerName)) return false;
+        }
+        for (const PendingCopy& c : copies_)
+            if (!PlaceCopy(c)) return false;
+        return Singletons();
+    }
+
+    bool PlaceCopy(const PendingCopy& c) {
+        ctx_.SetFile(c.file);
+        ctx_.path() = c.path;
+        const Json& j = *c.entry;
+        Object* original = nullptr;
+        {
+            Scope at(ctx_, "prefab");
+            const Json& ref = j["prefab"];
+            if (!ref.is_string() || ref.get_ref<const std::string&>().rfind('@', 0) != 0)
+                return ctx_.Expected("a template path (\"@Name\")", ref);
+            if (!LoadObjectRef(ref, original, ctx_)) return false;
+        }
+        Object& copy = scene_.CreateCopy(*original, c.parent);
+        for (const auto& comp : copy.components())
+            placements_[comp.get()] = {c.file, c.path};
+        if (j.contains("name")) {
+            std::string name;
+            if (!ObjectName(j, name)) return false;
+            copy.SetName(name);
+        }
+        return ApplyPlacement(j, copy);
+    }
+
+    void CollectSingletons(Object& o, std::unordered_map<const ComponentType*, Component*>& first,
+                           Component*& second, Component*& firstOfSecond) {
+        for (const auto& c : o.components()) {
+            if (second) return;
+            if (!c->type().singleton) continue;
+            auto [it, inserted] = first.emplace(&c->type(), c.get());
+            if (!inserted) {
+                second = c.get();
+                firstOfSecond = it->second;
+            }
+        }
+        for (Transform* child : o.transform().children())
+            CollectSingletons(child->object(), first, second, firstOfSecond);
+    }
+
+    bool Singletons() {
+        std::unordered_map<const ComponentType*, Component*> first;
+        Component* second = nullptr;
+        Component* firstOfSecond = nullptr;
+        for (Object* root : scene_.roots())
+            CollectSingletons(*root, first, second, firstOfSecond);
+        if (!second) return true;
+        auto it = placements_.find(second);
+        if (it != placements_.end()) {
+            ctx_.SetFile(it->second.file);
+            ctx_.path() = it->second.path;
+        } else {
+            ctx_.path().clear();
+        }
+        return Fail("a second " + second->type().name + " (the first is on " +
+                    Quote(firstOfSecond->object().path()) + ")");
+    }
+
+    Scene& scene_;
+    LoadContext ctx_;
+    LoadOptions options_;
+    std::deque<Json> docs_; // every parsed file stays alive until the fields are read
+    std::vector<PendingFields> pending_;
+    std::vector<PendingCopy> copies_;
+    std::vector<std::string> includes_;
+    std::unordered_map<const Component*, Placed> placements_;
+};
+
+std::string AssetRootOf(const std::string& path, const std::string& displayPath) {
+    if (!displayPath.empty() && path.size() >= displayPath.size() &&
+        path.compare(path.size() - displayPath.size(), displayPath.size(), displayPath) == 0) {
+        std::string root = path.substr(0, path.size() - displayPath.size());
+        while (!root.empty() && root.back() == '/')
+            root.pop_back();
+        return root.empty() ? (path[0] == '/' ? "/" : ".") : root;
+    }
+    return {};
+}
+
+} // namespace
+
+LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath,
+                         const LoadOptions& options) {
+    try {
+        Loader loader(scene, displayPath, options);
+        return loader.LoadScene(text);
+    } catch (...) {
+        return {false, displayPath + ": could not be loaded"};
+    }
+}
+
+LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath) {
+    return LoadSceneText(text, scene, displayPath, LoadOptions{});
+}
+
+LoadResult LoadSceneFile(const std::string& path, Scene& scene, const std::string& displayPath) {
+    const std::string shown = displayPath.empty() ? path : displayPath;
+    std::string text;
+    if (!ReadFile(path, text)) return {false, shown + ": cannot read the file"};
+    LoadOptions options;
+    options.assetRoot = AssetRootOf(path, displayPath);
+    return LoadSceneText(text, scene, shown, options);
+}
+
+LoadResult LoadAssetFile(const std::string& path, Scene& scene, const std::string& displayPath,
+                         const LoadOptions& options) {
+    const std::string shown = displayPath.empty() ? path : displayPath;
+    std::string text;
+    if (!ReadFile(path, text)) return {false, shown + ": cannot read the file"};
+    LoadOptions resolved = options;
+    if (resolved.assetRoot.empty()) resolved.assetRoot = AssetRootOf(path, displayPath);
+    try {
+        Loader loader(scene, shown, resolved);
+        return loader.LoadAssets(text);
+    } catch (...) {
+        return {false, shown + ": could not be loaded"};
+    }
+}
+
+} // namespace engine
