@@ -220,6 +220,9 @@ bool Atlas::LoadSprite(const std::string& name) {
 const AtlasRegion& Atlas::Find(std::string_view name) {
     if (name.empty()) return white_;
     std::string key(name);
+    // An authored image (assets/sprites/<name>.png) wins over a built-in shape of the same name;
+    // each name is looked up on disk once.
+    if (checked_.insert(key).second && LoadSprite(key)) return regions_[key];
     auto it = regions_.find(key);
     if (it != regions_.end()) return it->second;
     // Authored names are often capitalised or carry a suffix; try the lower-case form.
@@ -227,7 +230,6 @@ const AtlasRegion& Atlas::Find(std::string_view name) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return std::tolower(c); });
     it = regions_.find(lower);
-    if (it == regions_.end() && LoadSprite(key)) it = regions_.find(key);
     if (it == regions_.end()) {
         regions_[key] = white_; // remember the miss
         return white_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -32,7 +33,8 @@ public:
     void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     AtlasRegion AddRegion(const std::string& name, int x, int y, int w, int h, float border = 0.0f);
 
-    // A named region; for an unknown name tries assets/sprites/<name>.png once, else the white block.
+    // A named region: assets/sprites/<name>.png when there is one, else the built-in shape of that
+    // name, else the white block.
     const AtlasRegion& Find(std::string_view name);
     const AtlasRegion& white() const { return white_; }
 
@@ -52,6 +54,7 @@ private:
     AtlasRegion white_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     uint32_t revision_ = 1;
+    std::unordered_set<std::string> checked_;
     std::string spriteDir_;
 };
 
