@@ -324,7 +324,11 @@ void Scene::ActivateComponent(Component& c) {
 }
 
 void Scene::DeactivateComponent(Component& c, bool objectStopped) {
-    if (!c.active_) return;
+    if (!c.active_) {
+        // A disabled component's sequences still stop with its object.
+        if (objectStopped) StopSequencesOf(c);
+        return;
+    }
     c.active_ = false;
     scheduleDirty_ = true;
     if (objectStopped) StopSequencesOf(c);
