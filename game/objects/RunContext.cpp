@@ -1,0 +1,25 @@
+#include "game/objects/RunContext.h"
+
+#include "game/core/GameMotor.h"
+#include "game/core/LevelData.h"
+#include "game/core/LevelManager.h"
+#include "game/player/PlayerController.h"
+
+namespace Korvel::RunContext {
+
+bool IsPlaying() {
+    GameMotor* motor = GameMotor::Instance();
+    return motor && motor->IsPlaying();
+}
+
+bool RunnerIsEnabled() {
+    PlayerController* player = PlayerController::Instance();
+    return player && player->bIsEnabled;
+}
+
+int32_t LevelNumber() {
+    LevelManager* level = LevelManager::Instance();
+    return level && level->datas ? level->datas->nLevelNumber : 0;
+}
+
+} // namespace Korvel::RunContext
