@@ -12,6 +12,10 @@
 
 namespace Korvel {
 
+AnalyticsGA::~AnalyticsGA() {
+    engine::Focus::OnFocusGained().UnsubscribeAll(this);
+}
+
 void AnalyticsGA::OnCreate() {
     Initialize();
 }

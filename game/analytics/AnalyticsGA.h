@@ -16,6 +16,10 @@ class AnalyticsGA : public engine::Component {
 public:
     static void DescribeFields(engine::Fields<AnalyticsGA>&) {}
 
+    // The application's resume event is global: a scene torn down at once (without deactivation)
+    // must not leave this manager subscribed to it.
+    ~AnalyticsGA() override;
+
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;

@@ -8,6 +8,10 @@
 
 namespace Korvel {
 
+AnalyticsSocial::~AnalyticsSocial() {
+    engine::Focus::OnFocusGained().UnsubscribeAll(this);
+}
+
 void AnalyticsSocial::OnActivate() {
     engine::Focus::OnFocusGained().Subscribe<&AnalyticsSocial::OnApplicationResumed>(this);
 }
