@@ -1,0 +1,52 @@
+#include "game/ui/PauseMenuController.h"
+
+#include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
+#include "engine/platform/Focus.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Operations.h"
+#include "game/core/GameMotor.h"
+
+namespace Korvel {
+
+void PauseMenuController::DescribeFields(engine::Fields<PauseMenuController>& f) {
+    f.Field("pauseMenu", &PauseMenuController::pauseMenu);
+}
+
+void PauseMenuController::OnActivate() {
+    subscribedMotor_ = GameMotor::Instance();
+    if (subscribedMotor_)
+        subscribedMotor_->OnStateChange.Subscribe<&PauseMenuController::OnStateChange>(this);
+    engine::Focus::OnFocusLost().Subscribe<&PauseMenuController::OnFocusLost>(this);
+}
+
+void PauseMenuController::OnDeactivate() {
+    if (subscribedMotor_)
+        subscribedMotor_->OnStateChange.Unsubscribe<&PauseMenuController::OnStateChange>(this);
+    engine::Focus::OnFocusLost().Unsubscribe<&PauseMenuController::OnFocusLost>(this);
+    subscribedMotor_ = nullptr;
+}
+
+void PauseMenuController::OnStateChange(GameState gsOld, GameState gsNew) {
+    if (gsNew == GameState::PAUSED) {
+        if (pauseMenu) pauseMenu->SetActive(true);
+        engine::Time::SetTimeScale(0.0f);
+    } else if (gsOld == GameState::PAUSED) {
+        if (pauseMenu) pauseMenu->SetActive(false);
+        engine::Time::SetTimeScale(1.0f);
+    }
+}
+
+void PauseMenuController::OnFocusLost() {
+    // Only a playing run pauses; a focus change outside one leaves the game as it is.
+    if (GameMotor* motor = GameMotor::Instance(); motor && motor->IsPlaying()) motor->PauseGame();
+}
+
+void PauseMenuController::OnButtonResumeClick() {
+    if (GameMotor* motor = GameMotor::Instance()) motor->ResumeGame();
+}
+
+TB_REGISTER_COMPONENT(PauseMenuController, 0)
+TB_BIND_OPERATION(PauseMenuController, OnButtonResumeClick)
+
+} // namespace Korvel

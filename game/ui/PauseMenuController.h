@@ -1,0 +1,34 @@
+// PauseMenuController: the pause overlay. While the game is paused (by the HUD's pause button, or by
+// the window or page losing focus while a run is playing) game time is frozen and the overlay is
+// shown; its resume button resumes the game, and leaving the paused state by any route restores the
+// time scale and hides the overlay.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "game/core/GameState.h"
+
+namespace Korvel {
+
+class GameMotor;
+
+class PauseMenuController : public engine::Component {
+    TB_COMPONENT(PauseMenuController)
+public:
+    engine::Object* pauseMenu = nullptr;
+
+    static void DescribeFields(engine::Fields<PauseMenuController>& f);
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    // Button.
+    void OnButtonResumeClick();
+
+private:
+    void OnStateChange(GameState gsOld, GameState gsNew);
+    void OnFocusLost();
+
+    GameMotor* subscribedMotor_ = nullptr;
+};
+
+} // namespace Korvel

@@ -1,0 +1,85 @@
+#include "game/ui/SettingsMenuController.h"
+
+#include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Operations.h"
+#include "game/player/PlayerController.h"
+#include "game/storage/GameSettingsManager.h"
+
+namespace Korvel {
+
+namespace {
+
+// The run has not started moving yet.
+bool PlayerIsIdle() {
+    const PlayerController* player = PlayerController::Instance();
+    return player && player->CurrentState == &player->IdleState;
+}
+
+void ShowSpriteOn(engine::ui::Button* button, const std::string& sprite) {
+    if (!button) return;
+    if (engine::ui::Image* image = button->object().GetComponent<engine::ui::Image>())
+        image->SetSprite(sprite);
+}
+
+} // namespace
+
+void SettingsMenuController::DescribeFields(engine::Fields<SettingsMenuController>& f) {
+    f.Field("settingsMenu", &SettingsMenuController::settingsMenu);
+    f.Field("upgradesMenu", &SettingsMenuController::upgradesMenu);
+    f.Field("audioButton", &SettingsMenuController::audioButton);
+    f.Field("hapticsButton", &SettingsMenuController::hapticsButton);
+    f.Field("audioOnSprite", &SettingsMenuController::audioOnSprite);
+    f.Field("audioOffSprite", &SettingsMenuController::audioOffSprite);
+    f.Field("hapticsOnSprite", &SettingsMenuController::hapticsOnSprite);
+    f.Field("hapticsOffSprite", &SettingsMenuController::hapticsOffSprite);
+}
+
+void SettingsMenuController::ActivateSettingsMenu() {
+    if (PlayerIsIdle() && upgradesMenu) upgradesMenu->SetActive(false);
+    if (settingsMenu) settingsMenu->SetActive(true);
+    engine::Time::SetTimeScale(0.0f);
+}
+
+void SettingsMenuController::DeactivateSettingsMenu() {
+    if (PlayerIsIdle() && upgradesMenu) upgradesMenu->SetActive(true);
+    if (settingsMenu) settingsMenu->SetActive(false);
+    engine::Time::SetTimeScale(1.0f);
+}
+
+void SettingsMenuController::AudioButton() {
+    GameSettingsManager* settings = GameSettingsManager::Instance();
+    if (!settings) return;
+    if (settings->GetMusicIsEnabled() != 0) {
+        settings->SetMusicIsEnabled(0);
+        settings->SetSoundFxIsEnabled(0);
+        ShowSpriteOn(audioButton, audioOffSprite);
+    } else {
+        settings->SetMusicIsEnabled(1);
+        settings->SetSoundFxIsEnabled(1);
+        ShowSpriteOn(audioButton, audioOnSprite);
+    }
+}
+
+void SettingsMenuController::HapticsButton() {
+    GameSettingsManager* settings = GameSettingsManager::Instance();
+    if (!settings) return;
+    if (settings->GetVibrationIsEnabled() != 0) {
+        settings->SetVibrationIsEnabled(0);
+        ShowSpriteOn(hapticsButton, hapticsOffSprite);
+    } else {
+        settings->SetVibrationIsEnabled(1);
+        ShowSpriteOn(hapticsButton, hapticsOnSprite);
+    }
+}
+
+TB_REGISTER_COMPONENT(SettingsMenuController, 0)
+TB_BIND_OPERATION(SettingsMenuController, ActivateSettingsMenu)
+TB_BIND_OPERATION(SettingsMenuController, DeactivateSettingsMenu)
+TB_BIND_OPERATION(SettingsMenuController, AudioButton)
+TB_BIND_OPERATION(SettingsMenuController, HapticsButton)
+
+} // namespace Korvel

@@ -1,0 +1,148 @@
+#include "game/ui/UpgradeMenuController.h"
+
+#include <string>
+
+#include "engine/data/Codecs.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Operations.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameMotor.h"
+#include "game/core/LevelManager.h"
+#include "game/upgrades/UpgradesManager.h"
+
+namespace Korvel {
+
+namespace {
+
+void SetActive(engine::Object* object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void SetLabel(engine::ui::Text* label, const std::string& text) {
+    if (label) label->SetText(text);
+}
+
+// The affordable look when enabled, the disabled look otherwise.
+void SetBackgrounds(engine::Object* enabledLook, engine::Object* disabledLook, bool enabled) {
+    SetActive(enabledLook, enabled);
+    SetActive(disabledLook, !enabled);
+}
+
+} // namespace
+
+void UpgradeMenuController::DescribeFields(engine::Fields<UpgradeMenuController>& f) {
+    f.Field("upgradePanel", &UpgradeMenuController::upgradePanel);
+    f.Field("damageNumberText", &UpgradeMenuController::damageNumberText);
+    f.Field("rangeNumberText", &UpgradeMenuController::rangeNumberText);
+    f.Field("incomeNumberText", &UpgradeMenuController::incomeNumberText);
+    f.Field("damageCostText", &UpgradeMenuController::damageCostText);
+    f.Field("rangeCostText", &UpgradeMenuController::rangeCostText);
+    f.Field("incomeCostText", &UpgradeMenuController::incomeCostText);
+    f.Field("damageBackground", &UpgradeMenuController::damageBackground);
+    f.Field("disabledDamageBackground", &UpgradeMenuController::disabledDamageBackground);
+    f.Field("rangeBackground", &UpgradeMenuController::rangeBackground);
+    f.Field("disabledRangeBackground", &UpgradeMenuController::disabledRangeBackground);
+    f.Field("disabledDiamondImage", &UpgradeMenuController::disabledDiamondImage);
+    f.Field("incomeBackground", &UpgradeMenuController::incomeBackground);
+    f.Field("disabledIncomeBackground", &UpgradeMenuController::disabledIncomeBackground);
+}
+
+void UpgradeMenuController::OnActivate() {
+    subscribedMotor_ = GameMotor::Instance();
+    LevelManager* level = LevelManager::Instance();
+    subscribedLevel_ = level ? level->controller : nullptr;
+    subscribedUpgrades_ = UpgradesManager::Instance();
+    if (subscribedMotor_)
+        subscribedMotor_->OnPrepareNewGame.Subscribe<&UpgradeMenuController::OnPrepareNewGame>(this);
+    if (subscribedLevel_)
+        subscribedLevel_->OnFirstPlayerClicked.Subscribe<&UpgradeMenuController::HideUpgradeMenu>(this);
+    if (subscribedUpgrades_) {
+        subscribedUpgrades_->OnStatsChanged.Subscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(this);
+        subscribedUpgrades_->OnSpentDiamond.Subscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(this);
+        subscribedUpgrades_->OnSpentDiamond.Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
+            this);
+    }
+    if (subscribedLevel_) {
+        subscribedLevel_->OnLevelCompleted.Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
+            this);
+        subscribedLevel_->OnLevelFailed.Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(this);
+    }
+}
+
+void UpgradeMenuController::OnDeactivate() {
+    if (subscribedMotor_)
+        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&UpgradeMenuController::OnPrepareNewGame>(this);
+    if (subscribedLevel_) {
+        subscribedLevel_->OnFirstPlayerClicked.Unsubscribe<&UpgradeMenuController::HideUpgradeMenu>(this);
+        subscribedLevel_->OnLevelCompleted.Unsubscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
+            this);
+        subscribedLevel_->OnLevelFailed.Unsubscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
+            this);
+    }
+    if (subscribedUpgrades_) {
+        subscribedUpgrades_->OnStatsChanged.Unsubscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(
+            this);
+        subscribedUpgrades_->OnSpentDiamond.Unsubscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(
+            this);
+        subscribedUpgrades_->OnSpentDiamond.Unsubscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
+            this);
+    }
+    subscribedMotor_ = nullptr;
+    subscribedLevel_ = nullptr;
+    subscribedUpgrades_ = nullptr;
+}
+
+void UpgradeMenuController::OnFirstFrame() {
+    UpdateUpgradeButtonTexts();
+    CheckAndSetButtonBackground();
+}
+
+void UpgradeMenuController::OnPrepareNewGame(bool) {
+    LevelManager* level = LevelManager::Instance();
+    const int levelNumber = level && level->datas ? level->datas->nLevelNumber : 0;
+    if (levelNumber < 2) {
+        SetActive(upgradePanel, false);
+        return;
+    }
+    SetActive(upgradePanel, true);
+    UpdateUpgradeButtonTexts();
+    CheckAndSetButtonBackground();
+}
+
+void UpgradeMenuController::HideUpgradeMenu() {
+    SetActive(upgradePanel, false);
+}
+
+void UpgradeMenuController::UpdateUpgradeButtonTexts() {
+    const UpgradesManager* upgrades = UpgradesManager::Instance();
+    if (!upgrades) return;
+    if (upgrades->bIsMaxRange) {
+        SetLabel(rangeNumberText, "MAX");
+        if (rangeCostText) rangeCostText->object().SetActive(false);
+        SetActive(disabledDiamondImage, false);
+    } else {
+        SetLabel(rangeNumberText, std::to_string(upgrades->maxThrowLevel));
+        SetLabel(rangeCostText, std::to_string(upgrades->maxThrowDiamondToSpend));
+    }
+    SetLabel(damageNumberText, std::to_string(upgrades->_damage));
+    SetLabel(incomeNumberText, std::to_string(upgrades->_income));
+    SetLabel(damageCostText, std::to_string(upgrades->damageDiamondToSpend));
+    SetLabel(incomeCostText, std::to_string(upgrades->incomeDiamondToSpend));
+}
+
+void UpgradeMenuController::CheckAndSetButtonBackground() {
+    const UpgradesManager* upgrades = UpgradesManager::Instance();
+    if (!upgrades) return;
+    SetBackgrounds(damageBackground, disabledDamageBackground, upgrades->canBuyDamage);
+    SetBackgrounds(rangeBackground, disabledRangeBackground, upgrades->canBuyRange && !upgrades->bIsMaxRange);
+    SetBackgrounds(incomeBackground, disabledIncomeBackground, upgrades->canBuyIncome);
+}
+
+TB_REGISTER_COMPONENT(UpgradeMenuController, 0)
+
+// The panel's three buy buttons call the manager's sales directly; the panel makes them bindable.
+TB_BIND_OPERATION(UpgradesManager, UpgradeAndSaveDamage)
+TB_BIND_OPERATION(UpgradesManager, UpgradeAndSaveMaxThrow)
+TB_BIND_OPERATION(UpgradesManager, UpgradeAndSaveIncome)
+
+} // namespace Korvel

@@ -1,0 +1,149 @@
+#include "game/ui/ViewPlayController.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/data/Codecs.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Operations.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/View.h"
+#include "game/core/GameMotor.h"
+#include "game/core/LevelManager.h"
+#include "game/storage/StorageKeys.h"
+#include "game/ui/ScreenVisit.h"
+#include "game/ui/ViewVisibility.h"
+#include "game/upgrades/UpgradesManager.h"
+
+namespace Korvel {
+
+namespace {
+
+int StoredDiamondTotal() {
+    return engine::Store().GetInt(StorageKeys::kDiamond, StorageKeys::kDiamondDefault);
+}
+
+} // namespace
+
+void ViewPlayController::DescribeFields(engine::Fields<ViewPlayController>& f) {
+    f.Field("view", &ViewPlayController::view);
+    f.Field("screenName", &ViewPlayController::screenName);
+    f.Field("sliderLevelProgress", &ViewPlayController::sliderLevelProgress);
+    f.Field("textLevelFrom", &ViewPlayController::textLevelFrom);
+    f.Field("textLevelTo", &ViewPlayController::textLevelTo);
+    f.Field("textScore", &ViewPlayController::textScore);
+    f.Field("diamondText", &ViewPlayController::diamondText);
+}
+
+void ViewPlayController::OnActivate() {
+    subscribedMotor_ = GameMotor::Instance();
+    if (subscribedMotor_) {
+        subscribedMotor_->OnPrepareNewGame.Subscribe<&ViewPlayController::OnPrepareNewGame>(this);
+        subscribedMotor_->OnStartGame.Subscribe<&ViewPlayController::OnStartGame>(this);
+    }
+    LevelManager* level = LevelManager::Instance();
+    subscribedLevel_ = level ? level->controller : nullptr;
+    if (subscribedLevel_) {
+        subscribedLevel_->OnLevelProgressValueChanged
+            .Subscribe<&ViewPlayController::OnLevelProgressValueChanged>(this);
+        subscribedLevel_->OnScoreValueUpdated.Subscribe<&ViewPlayController::OnScoreValueChanged>(this);
+        subscribedLevel_->OnDiamondAmountChanged.Subscribe<&ViewPlayController::UpdateDiamondLabel>(this);
+    }
+    subscribedUpgrades_ = UpgradesManager::Instance();
+    if (subscribedUpgrades_)
+        subscribedUpgrades_->OnSpentDiamond.Subscribe<&ViewPlayController::UpdateTotalDiamondLabel>(this);
+}
+
+void ViewPlayController::OnDeactivate() {
+    if (subscribedMotor_) {
+        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&ViewPlayController::OnPrepareNewGame>(this);
+        subscribedMotor_->OnStartGame.Unsubscribe<&ViewPlayController::OnStartGame>(this);
+    }
+    if (subscribedLevel_) {
+        subscribedLevel_->OnLevelProgressValueChanged
+            .Unsubscribe<&ViewPlayController::OnLevelProgressValueChanged>(this);
+        subscribedLevel_->OnScoreValueUpdated.Unsubscribe<&ViewPlayController::OnScoreValueChanged>(this);
+        subscribedLevel_->OnDiamondAmountChanged.Unsubscribe<&ViewPlayController::UpdateDiamondLabel>(this);
+    }
+    if (subscribedUpgrades_)
+        subscribedUpgrades_->OnSpentDiamond.Unsubscribe<&ViewPlayController::UpdateTotalDiamondLabel>(this);
+    subscribedMotor_ = nullptr;
+    subscribedLevel_ = nullptr;
+    subscribedUpgrades_ = nullptr;
+}
+
+void ViewPlayController::OnPrepareNewGame(bool) {
+    UpdateLevelLabels();
+    SetDiamondText(StoredDiamondTotal());
+}
+
+void ViewPlayController::UpdateLevelLabels() {
+    LevelManager* level = LevelManager::Instance();
+    if (!level || !level->datas) return;
+    const int n = level->datas->nLevelNumber;
+    if (textLevelFrom) textLevelFrom->SetText("CHAPTER " + std::to_string(n));
+    if (textLevelTo) textLevelTo->SetText(std::to_string(n + 1));
+}
+
+void ViewPlayController::OnLevelProgressValueChanged(float fMin, float fMax, float fVal) {
+    if (!sliderLevelProgress) return;
+    sliderLevelProgress->SetMinValue(fMin);
+    sliderLevelProgress->SetMaxValue(fMax);
+    sliderLevelProgress->SetValue(fVal);
+}
+
+void ViewPlayController::OnScoreValueChanged() {
+    LevelManager* level = LevelManager::Instance();
+    if (!textScore || !level || !level->datas) return;
+    textScore->SetText(std::to_string(level->datas->nScore));
+}
+
+void ViewPlayController::UpdateDiamondLabel(int amount) {
+    SetDiamondText(amount + StoredDiamondTotal());
+}
+
+void ViewPlayController::UpdateTotalDiamondLabel() {
+    SetDiamondText(StoredDiamondTotal());
+}
+
+void ViewPlayController::SetDiamondText(int value) {
+    if (diamondText) diamondText->SetText(std::to_string(value));
+}
+
+void ViewPlayController::OnVisibilityChanged(float f) {
+    switch (ClassifyVisibility(view, f)) {
+    case VisibilityStep::Shown:
+        OnShow();
+        break;
+    case VisibilityStep::Hidden:
+        OnHide();
+        break;
+    case VisibilityStep::None:
+        break;
+    }
+}
+
+void ViewPlayController::OnShow() {
+    engine::Log::Write("<color='green'>ViewPlayController OnShow</color>");
+    ReportScreenVisit(screenName);
+}
+
+void ViewPlayController::OnHide() {
+    engine::Log::Write("<color='yellow'>ViewPlayController OnHide</color>");
+}
+
+void ViewPlayController::OnButtonPauseClick() {
+    if (GameMotor* motor = GameMotor::Instance()) motor->PauseGame();
+}
+
+void ViewPlayController::OnButtonExitClick() {
+    if (GameMotor* motor = GameMotor::Instance()) motor->ExitGame(true);
+}
+
+TB_REGISTER_COMPONENT(ViewPlayController, 0)
+TB_BIND_OPERATION(ViewPlayController, OnVisibilityChanged)
+TB_BIND_OPERATION(ViewPlayController, OnButtonPauseClick)
+TB_BIND_OPERATION(ViewPlayController, OnButtonExitClick)
+
+} // namespace Korvel
