@@ -7,6 +7,7 @@
 #include "engine/store/MemoryStore.h"
 #include "game/level/EndLevelEnemyController.h"
 #include "game/level/EndLevelEnemyManager.h"
+#include "game/objects/EnemyController.h"
 
 namespace {
 
@@ -57,6 +58,23 @@ TEST_F(EndLevelEnemyManagerTest, GroupsStandFourApartWithHealthRisingByFour) {
 
     gauntlet->SpawnGauntlet(1, &holder->transform()); // a second game: the list holds the new groups only
     EXPECT_EQ(gauntlet->endLevelEnemies.size(), 3u);
+}
+
+TEST_F(EndLevelEnemyManagerTest, GroupHandsItsHealthToItsEnemiesBeforeTheirFirstFrame) {
+    engine::Object& enemy = scene.CreateTemplate("Enemy", &group->transform());
+    enemy.AddComponent<Korvel::EnemyController>();
+    scene.CreateTemplate("Enemy2", &group->transform()).AddComponent<Korvel::EnemyController>();
+    gauntlet->SpawnGauntlet(1, &holder->transform());
+    scene.Frame();
+    for (size_t a = 0; a < 3; ++a) {
+        auto* controller = gauntlet->endLevelEnemies[a]->GetComponent<EndLevelEnemyController>();
+        ASSERT_EQ(controller->enemies.size(), 2u);
+        for (Korvel::EnemyController* e : controller->enemies) {
+            EXPECT_TRUE(e->willDropCollectible);
+            EXPECT_EQ(e->healthPoint, 6 + 4 * static_cast<int>(a)); // the level formula does not replace it
+            EXPECT_EQ(e->healthPointHolder, e->healthPoint);
+        }
+    }
 }
 
 TEST_F(EndLevelEnemyManagerTest, MarkerShowsTheStoredBestFromLevelTwoEvenWithoutGroups) {
