@@ -150,3 +150,35 @@ TEST_F(LevelDataTest, NoTouchNoFirstTouch) {
 
 } // namespace
 } // namespace Korvel
+
+namespace Korvel {
+namespace {
+
+// A won and a lost game end to end through the level outcome hub, as the runner's win and death
+// states end them: the level lifecycle finishes the game and the record writes the statistics.
+TEST(LevelOutcomeStatisticsTest, WonThenLostGame) {
+    testing::FlowScene flow;
+    flow.Start();
+    flow.Frame();
+    flow.controller->DiamondIncreased(4);
+    flow.controller->CompleteLevel();
+    EXPECT_EQ(flow.motor->GetState(), GameState::FINISHED);
+    EXPECT_EQ(flow.store.GetInt("Stats_MaxFinishedLevel"), 1);
+    EXPECT_EQ(flow.store.GetInt("Stats_LastFinishedLevel"), 1);
+    EXPECT_EQ(flow.store.GetInt("Stats_PlayedGamesCount"), 1);
+    EXPECT_TRUE(flow.store.HasKey("Stats_TotalPlayDuration"));
+    EXPECT_EQ(flow.store.GetInt("CoinsCount", -1), 0) << "the completed level's earnings are saved";
+    EXPECT_EQ(flow.store.GetInt("diamond"), 4);
+
+    flow.motor->StartGameInstantly(false);
+    EXPECT_EQ(flow.datas->nLevelNumber, 2);
+    flow.controller->FailLevel();
+    EXPECT_EQ(flow.motor->GetState(), GameState::FINISHED);
+    EXPECT_EQ(flow.store.GetInt("Stats_MaxFinishedLevel"), 1);
+    EXPECT_EQ(flow.store.GetInt("Stats_PlayedGamesCount"), 2);
+    flow.motor->StartGameInstantly(true);
+    EXPECT_EQ(flow.datas->nLevelNumber, 2) << "the rematch replays the failed level";
+}
+
+} // namespace
+} // namespace Korvel
