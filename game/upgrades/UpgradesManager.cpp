@@ -4,10 +4,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Codecs.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/FloatText.h"
 #include "game/core/GameMotor.h"
 #include "game/core/LevelManager.h"
+#include "game/player/PlayerController.h"
 #include "game/storage/StorageKeys.h"
 #include "game/upgrades/UpgradeFormulas.h"
 
@@ -131,7 +133,8 @@ void UpgradesManager::UpgradeAndSaveMaxThrow() {
 }
 
 void UpgradesManager::PlayUpgradeEffect() {
-    // The runner's upgrade particles are played here once the runner exists in the game.
+    PlayerController* player = PlayerController::Instance();
+    if (player && player->upgradeParticles) player->upgradeParticles->Play();
 }
 
 TB_REGISTER_SINGLETON(UpgradesManager, 0)
