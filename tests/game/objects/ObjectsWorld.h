@@ -4,8 +4,11 @@
 // runner has been set going. Enemies, gates and diamonds are added by the tests afterwards.
 #pragma once
 
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SpriteRenderer.h"
 #include "engine/fx/TextMeshLabel.h"
@@ -33,6 +36,7 @@ namespace objects_test {
 struct ObjectsWorld {
     engine::MemoryStore store;
     engine::Scene scene;
+    engine::LoadResult loaded;
     Korvel::GameMotor* motor = nullptr;
     Korvel::LevelManager* level = nullptr;
     Korvel::UpgradesManager* upgrades = nullptr;
@@ -40,10 +44,14 @@ struct ObjectsWorld {
     Korvel::ProjectileThrower* thrower = nullptr;
     engine::Collider* runnerCollider = nullptr;
 
-    ObjectsWorld() {
+    // With a scene file, its layers and templates are loaded first (see `loaded`).
+    explicit ObjectsWorld(const char* sceneFile = nullptr) {
         engine::Time::Reset();
         engine::SetStore(&store);
-        scene.SetLayerNames({"Default", "Player", "Blade", "Obstacle", "LevelFinish", "Gate"});
+        if (sceneFile)
+            loaded = engine::LoadSceneFile(std::string(TB_SOURCE_DIR) + "/" + sceneFile, scene, sceneFile);
+        else
+            scene.SetLayerNames({"Default", "Player", "Blade", "Obstacle", "LevelFinish", "Gate"});
 
         motor = scene.CreateObject("GameMotor").AddComponent<Korvel::GameMotor>();
         // The level manager comes first, as in the game scene: its prepare-new-game work (which
