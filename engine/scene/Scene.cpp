@@ -148,6 +148,7 @@ void Scene::CollectSubtree(Object& root, std::vector<Object*>& out) {
 
 void Scene::ReleaseObject(Object* object) {
     for (auto& sys : systems_) sys->OnObjectReleased(*object);
+    for (auto& sys : pendingSystems_) sys->OnObjectReleased(*object);
     auto it = objectIndex_.find(object);
     if (it == objectIndex_.end()) return;
     const size_t index = it->second;
@@ -219,6 +220,20 @@ void Scene::ProcessDestructions() {
 }
 
 void Scene::Clear() {
+    // Unload runs the same teardown as a destruction, so that every component unsubscribes from
+    // what it subscribed to (global events included) before its memory goes.
+    std::vector<Object*> all;
+    for (Object* r : roots_) CollectSubtree(*r, all);
+    for (Object* o : all) {
+        const bool wasActive = o->activeInScene_;
+        o->activeInScene_ = false;
+        o->destroyPending_ = true;
+        if (wasActive)
+            for (auto& c : o->components_) DeactivateComponent(*c, true);
+    }
+    for (Object* o : all)
+        for (auto& c : o->components_)
+            if (c->created_) c->OnDestroy();
     for (Running& r : sequences_)
         if (r.handle) r.handle.destroy();
     sequences_.clear();
@@ -237,6 +252,7 @@ void Scene::Clear() {
     objects_.clear();
     systemIndex_.clear();
     systems_.clear();
+    pendingSystems_.clear();
 }
 
 Object* Scene::Find(std::string_view path) const {
@@ -344,7 +360,16 @@ void Scene::Start() {
 
 void Scene::AddSystem(std::unique_ptr<SceneSystem> system, std::type_index key) {
     systemIndex_[key] = system.get();
-    systems_.push_back(std::move(system));
+    // A system created while the systems are being walked (say, from a contact callback) joins
+    // the walk from the next frame; it is usable at once.
+    pendingSystems_.push_back(std::move(system));
+    if (systemWalks_ == 0) MergePendingSystems();
+}
+
+void Scene::MergePendingSystems() {
+    if (pendingSystems_.empty()) return;
+    for (auto& sys : pendingSystems_) systems_.push_back(std::move(sys));
+    pendingSystems_.clear();
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
 }
@@ -377,6 +402,10 @@ void Scene::FlushFirstFrames() {
     while (!pendingFirstFrame_.empty()) {
         firstFrameScratch_.clear();
         firstFrameScratch_.swap(pendingFirstFrame_);
+        // Execution order first, then activation order (the list is in activation order).
+        std::stable_sort(firstFrameScratch_.begin(), firstFrameScratch_.end(), [](Component* a, Component* b) {
+            return a->type().executionOrder < b->type().executionOrder;
+        });
         for (Component* c : firstFrameScratch_) {
             if (!c->active_ || c->firstFrameDone_) continue;
             c->firstFrameDone_ = true;
@@ -409,6 +438,7 @@ void Scene::Frame(double rawFrameTime) {
 
 void Scene::RunFrame() {
     Start();
+    MergePendingSystems();
     ++frame_;
     SetSequenceFrame(frame_);
     FlushFirstFrames();
@@ -422,7 +452,9 @@ void Scene::RunFrame() {
         ++steps;
         Time::SetInPhysicsStep(true);
         Walk(kPhysics);
-        for (auto& sys : systems_) sys->AfterPhysicsStep(*this);
+        ++systemWalks_;
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterPhysicsStep(*this);
+        --systemWalks_;
         Time::SetInPhysicsStep(false);
     }
     if (steps == Time::kMaxPhysicsStepsPerFrame) physicsAccumulator_ = std::min(physicsAccumulator_, 0.0);
@@ -430,7 +462,10 @@ void Scene::RunFrame() {
     FlushFirstFrames();
     Walk(kFrameList);
     AdvanceSequences(Time::deltaTime(), Time::unscaledDeltaTime());
-    for (auto& sys : systems_) sys->Advance(*this, Time::deltaTime(), Time::unscaledDeltaTime());
+    ++systemWalks_;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Advance(*this, Time::deltaTime(), Time::unscaledDeltaTime());
+    --systemWalks_;
+    MergePendingSystems();
     Walk(kLate);
     ProcessDestructions();
     CompactSchedule();

@@ -148,6 +148,7 @@ private:
 
     Object& NewObject(std::string name, Transform* parent, bool inScene);
     void AddSystem(std::unique_ptr<SceneSystem> system, std::type_index key);
+    void MergePendingSystems();
     void MergePendingSchedule();
     void FlushFirstFrames();
     void Walk(ListIndex list);
@@ -183,6 +184,8 @@ private:
     uint64_t nextSequenceId_ = 1;
 
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<std::unique_ptr<SceneSystem>> pendingSystems_;
+    int systemWalks_ = 0;
     std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
 
     std::vector<std::string> errors_;
