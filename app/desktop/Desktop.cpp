@@ -32,6 +32,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiHooks.h"
 
@@ -75,6 +76,7 @@ struct RunGuard {
         rumble.reset();
         SetStore(nullptr);
         store.reset();
+        Analytics::SetLogDirectory("");
         if (logFile) Log::RemoveSink(logFile.get());
         if (stderrSink) Log::RemoveSink(stderrSink.get());
         Input::Reset();
@@ -325,6 +327,7 @@ int RunDesktop(const std::vector<std::string>& args) {
         guard.store = std::make_unique<MemoryStore>();
     } else {
         guard.store = std::make_unique<SqliteStore>(dataDir);
+        Analytics::SetLogDirectory(dataDir);
     }
     SetStore(guard.store.get());
 

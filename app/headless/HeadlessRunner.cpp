@@ -23,6 +23,7 @@
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiHooks.h"
 
@@ -114,6 +115,7 @@ public:
         if (scenesLoaded) engine::SceneManager::UnloadAll(); // teardown lines are still logged and traced
         engine::SetStore(nullptr);
         store.reset();
+        engine::Analytics::SetLogDirectory("");
         engine::Log::SetObserver(nullptr);
         if (logFile) engine::Log::RemoveSink(logFile.get());
         if (stderrSink) engine::Log::RemoveSink(stderrSink.get());
@@ -323,6 +325,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
         state.store = std::make_unique<engine::MemoryStore>();
     } else {
         state.store = std::make_unique<engine::SqliteStore>(dataDir);
+        engine::Analytics::SetLogDirectory(dataDir);
     }
     engine::SetStore(state.store.get());
 
