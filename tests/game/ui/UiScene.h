@@ -1,5 +1,5 @@
 // The game's authored interface (assets/scenes/game/ui.json) loaded into a scene beside the flow
-// managers it talks to ("/Game", "/Audio", "/Player" as in the game scene), over an empty memory
+// managers it talks to ("/Managers/...", "/Player" as in the game scene), over an empty memory
 // store with the debug log captured and a portrait phone screen. Controls are tapped the way the
 // headless runner's "press T.OP" does.
 #pragma once
@@ -53,11 +53,17 @@ public:
         std::stringstream ui;
         ui << in.rdbuf();
         const std::string text = R"({"objects": [
-            {"name": "Game", "components": [{"type": "GameMotor"}, {"type": "PlayerStatsManager"},
-                {"type": "InventoryManager"}, {"type": "StorageEventsManager"}, {"type": "GameSettingsManager"},
-                {"type": "LevelManager"}, {"type": "UpgradesManager"}, {"type": "AnalyticsManager"}]},
-            {"name": "Audio", "components": [{"type": "AudioManager"}]},
-            {"name": "Player", "components": [{"type": "ProjectileThrower"}]},
+            {"name": "Managers", "components": [], "children": [
+            {"name": "GameMotor", "components": [{"type": "GameMotor"}]},
+            {"name": "PlayerStatsManager", "components": [{"type": "PlayerStatsManager"}]},
+            {"name": "InventoryManager", "components": [{"type": "InventoryManager"}]},
+            {"name": "StorageEventsManager", "components": [{"type": "StorageEventsManager"}]},
+            {"name": "GameSettingsManager", "components": [{"type": "GameSettingsManager"}]},
+            {"name": "LevelManager", "components": [{"type": "LevelManager"}]},
+            {"name": "UpgradesManager", "components": [{"type": "UpgradesManager"}]},
+            {"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]},
+            {"name": "AudioManager", "components": [{"type": "AudioManager"}]}]},
+        {"name": "Player", "components": [{"type": "ProjectileThrower"}]},
 )" + ui.str() + "]}";
         const engine::LoadResult result = engine::LoadSceneText(text, scene, "ui-test");
         ASSERT_TRUE(result.ok) << result.error;

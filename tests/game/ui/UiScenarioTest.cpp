@@ -1,0 +1,231 @@
+// The interface through the headless runner with the scripts of tests/scenarios/ui: on the game
+// scene once assets/scenes/game.json holds the interface, until then on a stand-in (the authored UI beside
+// the flow managers and the level keys) read in place of the demo scene. Checks that need the runner itself
+// (the pause freezing its movement) run on the game scene only.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli/StoreCommand.h"
+#include "app/headless/HeadlessRunner.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/scene/SceneLoading.h"
+#include "tests/engine/store/TempDirectory.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::string kSource = TB_SOURCE_DIR;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The game scene, once it holds the interface.
+bool HaveGameScene() {
+    return ReadAll(kSource + "/assets/scenes/game.json").find("\"UIManager\"") != std::string::npos;
+}
+
+std::string StandInText() {
+    return R"({"objects": [
+        {"name": "Managers", "components": [], "children": [
+            {"name": "GameMotor", "components": [{"type": "GameMotor"}]},
+            {"name": "PlayerStatsManager", "components": [{"type": "PlayerStatsManager"}]},
+            {"name": "InventoryManager", "components": [{"type": "InventoryManager"}]},
+            {"name": "StorageEventsManager", "components": [{"type": "StorageEventsManager"}]},
+            {"name": "GameSettingsManager", "components": [{"type": "GameSettingsManager"}]},
+            {"name": "LevelManager", "components": [{"type": "LevelManager"}]},
+            {"name": "UpgradesManager", "components": [{"type": "UpgradesManager"}]},
+            {"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]},
+            {"name": "AudioManager", "components": [{"type": "AudioManager"}]}]},
+        {"name": "Player", "components": [{"type": "ProjectileThrower"}]},
+        {"name": "Developer", "components": [{"type": "LevelDebugger"}]},
+)" + ReadAll(kSource + "/assets/scenes/game/ui.json") +
+           "]}";
+}
+
+struct ScenarioRun {
+    int code = -1;
+    std::string err;
+    std::vector<std::string> log;
+    std::vector<Json> trace;
+
+    bool Logged(const std::string& line) const { return Index(line) >= 0; }
+    int Index(const std::string& line) const {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i] == line) return static_cast<int>(i);
+        return -1;
+    }
+    // The n-th trace line of a kind (dumps of one name, or store lines), in order.
+    Json Nth(const std::string& kind, int n, const std::string& object = "") const {
+        for (const Json& j : trace) {
+            if (j["kind"] != kind) continue;
+            if (!object.empty() && j.value("object", j.value("type", "")) != object) continue;
+            if (n-- == 0) return j;
+        }
+        return Json();
+    }
+    Json Stored(int n, const std::string& key) const {
+        const Json s = Nth("store", n);
+        return s.is_null() || !s["entries"].contains(key) ? Json() : s["entries"][key]["value"];
+    }
+};
+
+class UiScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game_ = HaveGameScene();
+        if (!game_)
+            engine::SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene) {
+                if (name == "demo") return engine::LoadSceneText(StandInText(), scene, "ui-standin");
+                const std::string display = engine::SceneManager::SceneDisplayPath(name);
+                return engine::LoadSceneFile(engine::SceneManager::assetRoot() + "/" + display, scene,
+                                             display);
+            });
+    }
+    void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }
+
+    void Store(const std::string& key, const std::string& value) {
+        std::ostringstream out, err;
+        ASSERT_EQ(RunStoreCommand({"set", key, "int", value}, data(), out, err), 0) << err.str();
+    }
+    std::string data() const { return dir_ / "data"; }
+
+    ScenarioRun Play(const std::string& script, bool dev = false) {
+        const std::string log = dir_ / (script + ".log");
+        const std::string trace = dir_ / (script + ".trace");
+        std::vector<std::string> args = {"--headless",
+                                         "--scene",
+                                         game_ ? "game" : "demo",
+                                         "--seed",
+                                         "7",
+                                         "--data-dir",
+                                         data(),
+                                         "--log",
+                                         log,
+                                         "--trace",
+                                         trace,
+                                         "--script",
+                                         kSource + "/tests/scenarios/ui/" + script + ".script"};
+        if (dev) args.push_back("--dev");
+        std::ostringstream err;
+        ScenarioRun run;
+        run.code = RunHeadless(args, err);
+        run.err = err.str();
+        std::istringstream logText(ReadAll(log));
+        for (std::string line; std::getline(logText, line);)
+            run.log.push_back(line);
+        std::istringstream traceText(ReadAll(trace));
+        for (std::string line; std::getline(traceText, line);)
+            if (!line.empty()) run.trace.push_back(Json::parse(line));
+        return run;
+    }
+
+    bool game_ = false;
+    engine::testing::TempDirectory dir_;
+};
+
+Json Field(const Json& dump, const std::string& component, const std::string& field) {
+    if (dump.contains("fields")) return dump["fields"].value(field, Json());
+    return dump["components"][component].value(field, Json());
+}
+
+TEST_F(UiScenarioTest, LaunchExitAndPlayAgain) {
+    const ScenarioRun run = Play("launch_exit");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const int hidden = run.Index("<color='yellow'>ViewLoadingController OnHide</color>");
+    const int shown = run.Index("<color='green'>ViewPlayController OnShow</color>");
+    ASSERT_GE(hidden, 0);
+    EXPECT_GT(shown, hidden);
+    EXPECT_EQ(Field(run.Nth("dump", 0, "/UI/Play/TopBar/LevelFrom"), "Text", "text"), "CHAPTER 1");
+    EXPECT_TRUE(run.Logged("<color='green'>ViewMainController OnShow</color>"));
+    EXPECT_EQ(Field(run.Nth("dump", 0, "GameMotor"), "", "gameState"), "READY_TO_RUN");
+    EXPECT_EQ(Field(run.Nth("dump", 1, "GameMotor"), "", "gameState"), "PLAYING");
+}
+
+TEST_F(UiScenarioTest, FailShowsTheLosePanelAndRematchKeepsTheLevel) {
+    const ScenarioRun run = Play("fail_rematch", true);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.Nth("dump", 0, "/UI/Finish/LosePanel")["active"], true);
+    EXPECT_EQ(run.Nth("dump", 0, "/UI/Finish/WinPanel")["active"], false);
+    EXPECT_EQ(Field(run.Nth("dump", 0, "LevelData"), "", "nLevelNumber"), 1);
+}
+
+TEST_F(UiScenarioTest, ThreeWinsStoreTheUnlockProgression) {
+    const ScenarioRun run = Play("wins", true);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const float fills[] = {0.5f, 1.0f, 0.67f};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(run.Stored(i, "FillAmount").get<float>(), fills[i], 1e-4f) << i;
+    EXPECT_EQ(run.Stored(0, "UnlockPercent"), 50);
+    EXPECT_EQ(run.Stored(1, "UnlockPercent"), 0);
+    const int third = run.Stored(2, "UnlockPercent").get<int>();
+    EXPECT_TRUE(third == 33 || third == 34) << third;
+    EXPECT_TRUE(run.Logged("CURRENT LEVEL4"));
+}
+
+TEST_F(UiScenarioTest, UpgradeWithEnoughDiamonds) {
+    Store("Stats_MaxFinishedLevel", "1");
+    Store("diamond", "15");
+    const ScenarioRun run = Play("upgrades");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.Nth("dump", 0, "/UI/Play/UpgradePanel/Damage/DisabledBackground")["active"], false);
+    EXPECT_EQ(run.Stored(0, "diamond"), 5);
+    EXPECT_EQ(run.Stored(0, "DamageLevel"), 2);
+    EXPECT_EQ(Field(run.Nth("dump", 0, "/UI/Play/UpgradePanel/Damage/Number"), "Text", "text"), "3");
+    EXPECT_EQ(Field(run.Nth("dump", 0, "/UI/Play/Diamonds/Count"), "Text", "text"), "5");
+}
+
+TEST_F(UiScenarioTest, UpgradeWithTooFewDiamonds) {
+    Store("Stats_MaxFinishedLevel", "1");
+    Store("diamond", "9");
+    const ScenarioRun run = Play("upgrades");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.Nth("dump", 0, "/UI/Play/UpgradePanel/Damage/DisabledBackground")["active"], true);
+    EXPECT_TRUE(run.Logged("Damage cost: 10"));
+    EXPECT_EQ(run.Stored(0, "diamond"), 9);
+    EXPECT_TRUE(run.Stored(0, "DamageLevel").is_null());
+    EXPECT_EQ(Field(run.Nth("dump", 0, "/UI/Play/UpgradePanel/Damage/Number"), "Text", "text"), "1");
+}
+
+TEST_F(UiScenarioTest, AudioAndHapticsButtons) {
+    const ScenarioRun run = Play("settings");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.Stored(0, "MusicEnabled"), 0);
+    EXPECT_EQ(run.Stored(0, "SfxEnabled"), 0);
+    EXPECT_EQ(run.Stored(1, "MusicEnabled"), 1);
+    EXPECT_EQ(run.Stored(1, "SfxEnabled"), 1);
+    EXPECT_EQ(run.Stored(1, "VibrationEnabled"), 0);
+}
+
+TEST_F(UiScenarioTest, DeveloperMenuOpensOnTheFifthPressAndFreezesTime) {
+    const ScenarioRun run = Play("developer_menu");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.Nth("dump", 0, "/UI/Play/CheatMenu")["active"], false);
+    EXPECT_EQ(run.Nth("dump", 1, "/UI/Play/CheatMenu")["active"], true);
+    EXPECT_EQ(run.Nth("dump", 2, "/UI/Play/CheatMenu")["active"], false);
+    if (game_) {
+        EXPECT_EQ(run.Nth("dump", 0, "Player")["position"], run.Nth("dump", 1, "Player")["position"]);
+    }
+}
+
+TEST_F(UiScenarioTest, PauseFreezesTheRunnerUntilResume) {
+    const ScenarioRun run = Play("pause");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Field(run.Nth("dump", 0, "GameMotor"), "", "gameState"), "PLAYING");
+    if (!game_) GTEST_SKIP() << "the runner's movement needs assets/scenes/game.json";
+    const Json paused = run.Nth("dump", 0, "Player")["position"];
+    EXPECT_EQ(run.Nth("dump", 1, "Player")["position"], paused);
+    EXPECT_NE(run.Nth("dump", 2, "Player")["position"], paused);
+}
+
+} // namespace
