@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <vector>
 
+#include "engine/data/Fields.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/scene/Scene.h"
 
@@ -25,13 +28,31 @@ std::vector<std::string> JsonFiles(const fs::path& dir) {
     return files;
 }
 
+// True when the file holds an object or a list of objects (named, without an asset type).
+bool HoldsObjects(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        const engine::Json doc = engine::Json::parse(text.str(), nullptr, true, true);
+        const engine::Json& first = doc.is_array() && !doc.empty() ? doc[0] : doc;
+        return first.is_object() && first.contains("name") && !first.contains("type");
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 int RunValidate(const std::string& assetsDir) {
+    return RunValidate(assetsDir, std::cout);
+}
+
+int RunValidate(const std::string& assetsDir, std::ostream& out) {
     std::error_code ec;
     const fs::path dir = fs::path(assetsDir).lexically_normal();
     if (!fs::is_directory(dir, ec)) {
-        std::cerr << "tetherblade: validate: no such directory: " << assetsDir << "\n";
+        out << "tetherblade: validate: no such directory: " << assetsDir << "\n";
         return 1;
     }
     // Messages name files as the game does ("assets/scenes/game.json"), relative to the folder
@@ -52,33 +73,37 @@ int RunValidate(const std::string& assetsDir) {
         engine::Scene scene(rel);
         const engine::LoadResult result = engine::LoadSceneFile((dir / rel).string(), scene, display);
         if (result.ok) {
-            std::cout << "ok " << display << "\n";
+            out << "ok " << display << "\n";
             included.insert(result.includes.begin(), result.includes.end());
         } else {
-            std::cout << result.error << "\n";
+            out << result.error << "\n";
             allGood = false;
         }
     }
     if (scenes == 0) {
-        std::cout << prefix << "/scenes: no scene files\n";
+        out << prefix << "/scenes: no scene files\n";
         allGood = false;
     }
     for (const std::string& rel : files) {
         if (rel.rfind("scenes/", 0) == 0 && rel.find('/', 7) == std::string::npos) continue;
         const std::string display = prefix + "/" + rel;
         if (included.count(display)) {
-            std::cout << "ok " << display << "\n";
+            out << "ok " << display << "\n";
             continue;
         }
+        // A file no scene includes is read as a scene would include it: among "assets" when it
+        // holds assets, among "objects" when it holds objects.
+        const char* list = HoldsObjects((dir / rel).string()) ? "objects" : "assets";
+        const std::string text =
+            std::string("{\"") + list + "\": [{\"include\": " + engine::Json(display).dump() + "}]}";
         engine::Scene scene(rel);
         engine::LoadOptions options;
         options.assetRoot = root.string();
-        const engine::LoadResult result =
-            engine::LoadAssetFile((dir / rel).string(), scene, display, options);
+        const engine::LoadResult result = engine::LoadSceneText(text, scene, display, options);
         if (result.ok) {
-            std::cout << "ok " << display << "\n";
+            out << "ok " << display << "\n";
         } else {
-            std::cout << result.error << "\n";
+            out << result.error << "\n";
             allGood = false;
         }
     }

@@ -225,8 +225,9 @@ inline bool ReadNumbers(const Json& j, float* out, size_t n, bool optionalLast =
 }
 inline Json NumbersJson(const float* v, size_t n) {
     Json a = Json::array();
+    // -0 dumps as 0, so that a dump does not depend on how a value was reached.
     for (size_t i = 0; i < n; ++i)
-        a.push_back(std::isfinite(v[i]) ? Json(v[i]) : Json(nullptr));
+        a.push_back(std::isfinite(v[i]) ? Json(v[i] == 0.0f ? 0.0f : v[i]) : Json(nullptr));
     return a;
 }
 } // namespace detail

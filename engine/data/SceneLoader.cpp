@@ -103,14 +103,6 @@ public:
         });
     }
 
-    LoadResult LoadAssets(const std::string& text) {
-        return Guarded([&] {
-            Json& doc = docs_.emplace_back();
-            if (!ParseJson(text, doc, ctx_)) return false;
-            return AssetDocument(doc, 0) && Finish();
-        });
-    }
-
 private:
     struct PendingFields {
         std::string file;
@@ -179,7 +171,7 @@ private:
         if (doc.contains("collision") && !Collision(doc["collision"])) return false;
         if (doc.contains("assets")) {
             Scope at(ctx_, "assets");
-            if (!AssetList(doc["assets"], 0)) return false;
+            if (!AssetList(doc["assets"])) return false;
         }
         if (doc.contains("templates") && !ObjectList(doc["templates"], "templates", true)) return false;
         if (doc.contains("objects") && !ObjectList(doc["objects"], "objects", false)) return false;
@@ -243,28 +235,28 @@ private:
 
     // ------------------------------------------------------------ assets
 
-    bool AssetList(const Json& j, int depth) {
+    bool AssetList(const Json& j) {
         if (!j.is_array()) return ctx_.Expected("an array of assets", j);
         for (size_t i = 0; i < j.size(); ++i) {
             Scope item(ctx_, i);
-            if (!AssetEntry(j[i], depth)) return false;
+            if (!AssetEntry(j[i])) return false;
         }
         return true;
     }
 
     // An included file: one asset or an array of them, at the file's root.
-    bool AssetDocument(const Json& doc, int depth) {
-        if (doc.is_array()) return AssetList(doc, depth);
-        if (doc.is_object()) return AssetEntry(doc, depth);
+    bool AssetDocument(const Json& doc) {
+        if (doc.is_array()) return AssetList(doc);
+        if (doc.is_object()) return AssetEntry(doc);
         return ctx_.Expected("an asset or an array of assets", doc);
     }
 
-    bool AssetEntry(const Json& j, int depth) {
+    bool AssetEntry(const Json& j) {
         if (!j.is_object()) return ctx_.Expected("an asset", j);
         if (j.contains("include")) {
             if (!OnlyKeys(j, {"include"})) return false;
             Scope at(ctx_, "include");
-            return Include(j["include"], depth);
+            return Include(j["include"], [&](const Json& doc) { return AssetDocument(doc); });
         }
         if (!OnlyKeys(j, {"type", "name", "fields"})) return false;
         if (!j.contains("type")) return Fail("missing \"type\"");
@@ -293,11 +285,12 @@ private:
         return true;
     }
 
-    bool Include(const Json& j, int depth) {
+    // Reads the file named by j and hands its document to read, with messages naming that file.
+    template <class Read> bool Include(const Json& j, Read&& read) {
         if (!j.is_string()) return ctx_.Expected("a file path", j);
         const std::string& path = j.get_ref<const std::string&>();
         if (!options_.allowIncludes) return Fail("includes are not read here");
-        if (depth >= kMaxIncludeDepth)
+        if (includeDepth_ >= kMaxIncludeDepth)
             return Fail("includes nest more than " + std::to_string(kMaxIncludeDepth) + " deep");
         if (!SafeIncludePath(path))
             return Fail("bad include path " + Quote(path) +
@@ -311,7 +304,9 @@ private:
         ctx_.path().clear();
         ctx_.SetFile(path);
         Json& doc = docs_.emplace_back();
-        const bool ok = ParseJson(text, doc, ctx_) && AssetDocument(doc, depth + 1);
+        ++includeDepth_;
+        const bool ok = ParseJson(text, doc, ctx_) && read(static_cast<const Json&>(doc));
+        --includeDepth_;
         if (!ok) return false; // keep the included file's context in the message
         ctx_.SetFile(savedFile);
         ctx_.path() = std::move(savedPath);
@@ -381,8 +376,25 @@ private:
         return true;
     }
 
+    // An object file: one <object> or an array of them.
+    bool ObjectDocument(const Json& doc, Transform* parent, bool isTemplate, int depth) {
+        if (doc.is_object()) return ObjectEntry(doc, parent, isTemplate, depth);
+        if (!doc.is_array()) return ctx_.Expected("an object or an array of objects", doc);
+        for (size_t i = 0; i < doc.size(); ++i) {
+            Scope item(ctx_, i);
+            if (!ObjectEntry(doc[i], parent, isTemplate, depth)) return false;
+        }
+        return true;
+    }
+
     bool ObjectEntry(const Json& j, Transform* parent, bool isTemplate, int depth) {
         if (!j.is_object()) return ctx_.Expected("an object", j);
+        if (j.contains("include")) {
+            if (!OnlyKeys(j, {"include"})) return false;
+            Scope at(ctx_, "include");
+            return Include(j["include"],
+                           [&](const Json& doc) { return ObjectDocument(doc, parent, isTemplate, depth); });
+        }
         if (depth >= kMaxObjectDepth)
             return Fail("objects nest more than " + std::to_string(kMaxObjectDepth) + " deep");
         if (j.contains("prefab")) {
@@ -530,6 +542,7 @@ private:
     std::vector<PendingFields> pending_;
     std::vector<PendingCopy> copies_;
     std::vector<std::string> includes_;
+    int includeDepth_ = 0;
     std::unordered_map<const Component*, Placed> placements_;
 };
 
@@ -567,21 +580,6 @@ LoadResult LoadSceneFile(const std::string& path, Scene& scene, const std::strin
     LoadOptions options;
     options.assetRoot = AssetRootOf(path, displayPath);
     return LoadSceneText(text, scene, shown, options);
-}
-
-LoadResult LoadAssetFile(const std::string& path, Scene& scene, const std::string& displayPath,
-                         const LoadOptions& options) {
-    const std::string shown = displayPath.empty() ? path : displayPath;
-    std::string text;
-    if (!ReadFile(path, text)) return {false, shown + ": cannot read the file"};
-    LoadOptions resolved = options;
-    if (resolved.assetRoot.empty()) resolved.assetRoot = AssetRootOf(path, displayPath);
-    try {
-        Loader loader(scene, shown, resolved);
-        return loader.LoadAssets(text);
-    } catch (...) {
-        return {false, shown + ": could not be loaded"};
-    }
 }
 
 } // namespace engine

@@ -16,9 +16,12 @@
 //   }
 //   <asset>  = {"type": "Material", "name": "Ground", "fields": {...}}
 //              One per type and name; a pointer field to an asset type is authored as the name.
-//   include  = a file holding one <asset> or an array of <asset>/include entries. The path is
-//              relative to the directory that holds assets/ (so it reads "assets/levels/x.json",
-//              whichever file includes it); no "..", no absolute paths, ".json" only.
+//   include  = {"include": "assets/levels/level01.json"} in "assets" names a file holding one
+//              <asset> or an array of <asset>/include entries; in "templates", "objects" or
+//              "children" a file holding one <object> or an array of <object>/include entries,
+//              placed there. The path is relative to the directory that holds assets/ (so it
+//              reads "assets/...", whichever file includes it); no "..", no absolute paths, .json
+//              only. Messages about an included file name that file and its own JSON pointer.
 //   <object> = {"name": "Player",               // required; no '/'
 //               "layer": "Player",              // default "Default"
 //               "tag": "Player",                // default "Untagged"
@@ -76,9 +79,5 @@ LoadResult LoadSceneFile(const std::string& path, Scene& scene, const std::strin
 LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath);
 LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath,
                          const LoadOptions& options);
-// A file of assets on its own (one asset or an array, as an include holds); the validator checks
-// asset files that no scene includes this way.
-LoadResult LoadAssetFile(const std::string& path, Scene& scene, const std::string& displayPath,
-                         const LoadOptions& options = {});
 
 } // namespace engine

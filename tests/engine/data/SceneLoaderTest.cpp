@@ -367,7 +367,7 @@ TEST(SceneLoader, PlacedTemplateCopyTakesItsOverrides) {
     EXPECT_EQ(e1->GetComponent<LoaderHolder>()->go, scene.Find("/Level/E1/Body"));
 }
 
-TEST(SceneLoader, IncludedAssetFilesResolveFromTheAssetRootAndNameThemselvesInErrors) {
+TEST(SceneLoader, IncludedFilesResolveFromTheAssetRootAndNameThemselvesInErrors) {
     const std::filesystem::path root = std::filesystem::temp_directory_path() / "tb_scene_loader_include";
     std::filesystem::create_directories(root / "assets" / "levels");
     std::ofstream(root / "assets/levels/good.json")
@@ -375,12 +375,19 @@ TEST(SceneLoader, IncludedAssetFilesResolveFromTheAssetRootAndNameThemselvesInEr
     std::ofstream(root / "assets/levels/bad.json")
         << R"({"type": "LoaderLayout", "name": "L2", "fields": {"colors": 1}})";
 
+    std::ofstream(root / "assets/levels/ui.json") << R"({"name": "UI", "children": [{"name": "Button"}]})";
+    std::ofstream(root / "assets/levels/enemies.json") << R"([{"name": "Enemy"}, {"name": "Boss"}])";
+
     engine::Scene good;
     const engine::LoadResult ok = Load(R"({"assets": [{"include": "assets/levels/good.json"}],
-                                           "templates": [{"name": "Enemy"}]})",
+                                           "templates": [{"include": "assets/levels/enemies.json"}],
+                                           "objects": [{"name": "A", "children": [{"include": "assets/levels/ui.json"}]}]})",
                                        good, root.string());
     ASSERT_TRUE(ok.ok) << ok.error;
-    EXPECT_EQ(ok.includes, std::vector<std::string>{"assets/levels/good.json"});
+    EXPECT_EQ(ok.includes, (std::vector<std::string>{"assets/levels/good.json", "assets/levels/enemies.json",
+                                                     "assets/levels/ui.json"}));
+    EXPECT_NE(good.Find("/A/UI/Button"), nullptr);
+    EXPECT_NE(good.FindTemplate("Boss"), nullptr);
     ASSERT_NE(good.FindAsset<LoaderLayout>("L1"), nullptr);
     EXPECT_EQ(good.FindAsset<LoaderLayout>("L1")->chunks[0].spawn, good.FindTemplate("Enemy"));
 
