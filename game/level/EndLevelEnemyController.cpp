@@ -19,8 +19,8 @@ void EndLevelEnemyController::OnFirstFrame() {
     }
 }
 
-// The group sits on the root of its template, so it is activated, and takes its first frame, before
-// the enemies below it: their own first frame then keeps the assigned health.
+// First frames run in execution order: the group's comes before its enemies', whose own first
+// frame then keeps the assigned health.
 TB_REGISTER_COMPONENT(EndLevelEnemyController, -50)
 
 } // namespace Korvel

@@ -90,7 +90,8 @@ void PooledObjectTracker::OnDestroy() {
     if (pool && pool == PoolingManager::Instance()) pool->ForgetDestroyed(&object());
 }
 
-TB_REGISTER_SINGLETON(PoolingManager, 0)
+// Filled before the level manager's first frame starts the first game, whose preparation takes blades.
+TB_REGISTER_SINGLETON(PoolingManager, -100)
 TB_REGISTER_COMPONENT(PooledObjectTracker, 0)
 
 } // namespace Korvel

@@ -33,25 +33,21 @@ engine::Json ReadJson(const std::string& relative) {
     return engine::Json::parse(text.str(), nullptr, true, true);
 }
 
-// The level scene with the runner rig in place of its plain blade: the rig's templates, its runner
-// and camera, and its blade group in the pool.
+// The level scene with the runner rig in place of its plain blade: the rig's templates (its blade
+// fills the level's pool) and its runner and camera.
 std::string LevelSceneWithRunner() {
     engine::Json scene = ReadJson("tests/scenarios/level/level_game.json");
     std::string rigText = ReadJson("tests/scenarios/player/player_rig.json").dump();
-    for (auto [from, to] : {std::pair<std::string, std::string>{"\"/LevelPath\"", "\"/Level/Path\""},
-                            {"\"/EndLevelEnemyManager\"", "\"/Level/Finish/Gauntlet\""}})
-        for (size_t at = rigText.find(from); at != std::string::npos; at = rigText.find(from, at))
-            rigText.replace(at, from.size(), to);
+    const std::string from = "\"/EndLevelEnemyManager\"", to = "\"/Level/Finish/Gauntlet\"";
+    for (size_t at = rigText.find(from); at != std::string::npos; at = rigText.find(from, at))
+        rigText.replace(at, from.size(), to);
     const engine::Json rig = engine::Json::parse(rigText);
     engine::Json templates = engine::Json::array();
     for (const auto& t : scene["templates"])
-        if (t["name"] != "Blade") templates.push_back(t);
+        if (t.value("name", "") != "Blade") templates.push_back(t);
     for (const auto& t : rig["templates"])
         templates.push_back(t);
     scene["templates"] = templates;
-    for (auto& manager : scene["objects"][0]["children"])
-        if (manager["name"] == "Pool")
-            manager["components"][0]["fields"]["listObjectsToPool"] = {rig["pool"]};
     for (const auto& o : rig["objects"])
         scene["objects"].push_back(o);
     return scene.dump();
@@ -76,7 +72,7 @@ protected:
     void Load(int level) {
         store.SetInt("Stats_MaxFinishedLevel", level - 1);
         const engine::LoadResult result =
-            engine::LoadSceneText(LevelSceneWithRunner(), scene, "level_run.json");
+            engine::LoadSceneText(LevelSceneWithRunner(), scene, "level_run.json", {kSource, true});
         ASSERT_TRUE(result.ok) << result.error;
         scene.Start();
         Frame(false);

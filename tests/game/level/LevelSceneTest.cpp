@@ -70,7 +70,7 @@ TEST_F(LevelSceneTest, FirstGameBuildsLevelOneWithTheGauntletPastTheFinish) {
     EXPECT_EQ(manager->aLevelThemes.size(), 4u);
     EXPECT_EQ(scene.FindAsset<engine::Material>("Sky")->GetColor("_TintColor"),
               manager->chosenlevelTheme.acolSkyboxColors[1].ToColor());
-    EXPECT_EQ(PoolingManager::Instance()->listPooledObjects.size(), 6u);
+    EXPECT_EQ(PoolingManager::Instance()->listPooledObjects.size(), 4u);
     EXPECT_NE(PoolingManager::Instance()->GetPooledObject("Blade", ""), nullptr);
 
     auto* gauntlet = scene.FindComponent<EndLevelEnemyManager>();
