@@ -34,18 +34,27 @@ engine::Json ReadJson(const std::string& relative) {
 }
 
 // The level scene with the runner rig in place of its plain blade: the rig's templates (its blade
-// fills the level's pool) and its runner and camera.
-std::string LevelSceneWithRunner() {
+// fills the level's pool) and its runner and camera. With gameObjects, the level objects' own
+// templates (assets/scenes/game/objects.json) replace the scene's plain stand-ins as well.
+std::string LevelSceneWithRunner(bool gameObjects) {
     engine::Json scene = ReadJson("tests/scenarios/level/level_game.json");
     std::string rigText = ReadJson("tests/scenarios/player/player_rig.json").dump();
     const std::string from = "\"/EndLevelEnemyManager\"", to = "\"/Level/Finish/Gauntlet\"";
     for (size_t at = rigText.find(from); at != std::string::npos; at = rigText.find(from, at))
         rigText.replace(at, from.size(), to);
     const engine::Json rig = engine::Json::parse(rigText);
+    engine::Json replacements = rig["templates"];
+    if (gameObjects)
+        for (const auto& t : ReadJson("assets/scenes/game/objects.json")["templates"])
+            replacements.push_back(t);
     engine::Json templates = engine::Json::array();
-    for (const auto& t : scene["templates"])
-        if (t.value("name", "") != "Blade") templates.push_back(t);
-    for (const auto& t : rig["templates"])
+    for (const auto& t : scene["templates"]) {
+        const std::string name = t.value("name", "");
+        const bool replaced = std::any_of(replacements.begin(), replacements.end(),
+                                          [&](const engine::Json& r) { return r.value("name", "") == name; });
+        if (!replaced) templates.push_back(t);
+    }
+    for (const auto& t : replacements)
         templates.push_back(t);
     scene["templates"] = templates;
     for (const auto& o : rig["objects"])
@@ -69,10 +78,10 @@ protected:
         engine::Input::Reset();
     }
 
-    void Load(int level) {
+    void Load(int level, bool gameObjects = false) {
         store.SetInt("Stats_MaxFinishedLevel", level - 1);
-        const engine::LoadResult result =
-            engine::LoadSceneText(LevelSceneWithRunner(), scene, "level_run.json", {kSource, true});
+        const engine::LoadResult result = engine::LoadSceneText(LevelSceneWithRunner(gameObjects), scene,
+                                                                "level_run.json", {kSource, true});
         ASSERT_TRUE(result.ok) << result.error;
         scene.Start();
         Frame(false);
@@ -140,6 +149,7 @@ protected:
 };
 
 struct RunCase {
+    bool gameObjects; // the game's own enemy, gate and diamond templates instead of plain stand-ins
     int level;
     int damageLevel; // the stored damage upgrade
     const char* outcome;
@@ -152,7 +162,7 @@ class AuthoredLevelRunTest : public LevelRunTest, public ::testing::WithParamInt
 TEST_P(AuthoredLevelRunTest, EndsAsTheLayoutIntends) {
     const RunCase c = GetParam();
     store.SetInt("DamageLevel", c.damageLevel);
-    Load(c.level);
+    Load(c.level, c.gameObjects);
     EXPECT_EQ(Play(60 * 90), c.outcome);
     if (std::string(c.outcome) == "won") {
         EXPECT_TRUE(store.HasKey("WinPosZ"));
@@ -161,9 +171,11 @@ TEST_P(AuthoredLevelRunTest, EndsAsTheLayoutIntends) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AuthoredLevelRunTest,
-                         ::testing::Values(RunCase{1, 1, "won"}, RunCase{3, 1, "won"}, RunCase{5, 1, "won"},
-                                           RunCase{10, 2, "won"}, RunCase{15, 2, "won"},
-                                           RunCase{15, 1, "failed"}));
+                         ::testing::Values(RunCase{false, 1, 1, "won"}, RunCase{false, 3, 1, "won"},
+                                           RunCase{false, 5, 1, "won"}, RunCase{false, 10, 2, "won"},
+                                           RunCase{false, 15, 2, "won"}, RunCase{false, 15, 1, "failed"},
+                                           RunCase{true, 1, 1, "won"}, RunCase{true, 5, 1, "won"},
+                                           RunCase{true, 15, 2, "won"}));
 
 TEST_F(LevelRunTest, ARunThatCutsDownTheWholeGauntletIsWonAtTheFinishGuard) {
     store.SetInt("DamageLevel", 40);
