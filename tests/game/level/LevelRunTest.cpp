@@ -45,7 +45,7 @@ std::string LevelSceneWithRunner(bool gameObjects) {
     const engine::Json rig = engine::Json::parse(rigText);
     engine::Json replacements = rig["templates"];
     if (gameObjects)
-        for (const auto& t : ReadJson("assets/scenes/game/objects.json")["templates"])
+        for (const auto& t : ReadJson("assets/scenes/game/objects.json"))
             replacements.push_back(t);
     engine::Json templates = engine::Json::array();
     for (const auto& t : scene["templates"]) {

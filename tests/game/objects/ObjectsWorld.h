@@ -44,12 +44,15 @@ struct ObjectsWorld {
     Korvel::ProjectileThrower* thrower = nullptr;
     engine::Collider* runnerCollider = nullptr;
 
-    // With a scene file, its layers and templates are loaded first (see `loaded`).
+    // With a templates file, the game's layers and those templates are loaded first (see `loaded`).
     explicit ObjectsWorld(const char* sceneFile = nullptr) {
         engine::Time::Reset();
         engine::SetStore(&store);
         if (sceneFile)
-            loaded = engine::LoadSceneFile(std::string(TB_SOURCE_DIR) + "/" + sceneFile, scene, sceneFile);
+            loaded = engine::LoadSceneText(
+                std::string(R"({"layers": ["Default", "Player", "Blade", "Obstacle", "LevelFinish", "Gate"],)") +
+                    R"("templates": [{"include": ")" + sceneFile + R"("}]})",
+                scene, "objects-test", engine::LoadOptions{TB_SOURCE_DIR, true});
         else
             scene.SetLayerNames({"Default", "Player", "Blade", "Obstacle", "LevelFinish", "Gate"});
 

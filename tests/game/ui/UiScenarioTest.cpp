@@ -47,7 +47,7 @@ std::string StandInText() {
             {"name": "UpgradesManager", "components": [{"type": "UpgradesManager"}]},
             {"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]},
             {"name": "AudioManager", "components": [{"type": "AudioManager"}]}]},
-        {"name": "Player", "components": [{"type": "ProjectileThrower"}]},
+        {"name": "Player", "children": [{"name": "Thrower", "components": [{"type": "ProjectileThrower"}]}]},
         {"name": "Developer", "components": [{"type": "LevelDebugger"}]},
 )" + ReadAll(kSource + "/assets/scenes/game/ui.json") +
            "]}";

@@ -63,7 +63,7 @@ public:
             {"name": "UpgradesManager", "components": [{"type": "UpgradesManager"}]},
             {"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]},
             {"name": "AudioManager", "components": [{"type": "AudioManager"}]}]},
-        {"name": "Player", "components": [{"type": "ProjectileThrower"}]},
+        {"name": "Player", "children": [{"name": "Thrower", "components": [{"type": "ProjectileThrower"}]}]},
 )" + ui.str() + "]}";
         const engine::LoadResult result = engine::LoadSceneText(text, scene, "ui-test");
         ASSERT_TRUE(result.ok) << result.error;
