@@ -60,11 +60,11 @@ void AudioClip::Prepare() const {
         Log::Warn("audio clip " + name + ": " + error + "; using its synthesised sound");
     }
     sampleRate_ = kSynthRate;
-    ToneSpec spec{wave, frequency, duration, volume, attack, release, sweep};
+    ToneSpec tone{wave, frequency, duration, volume, attack, release, sweep};
     if (notes.empty())
-        SynthesiseTone(spec, sampleRate_, samples_);
+        SynthesiseTone(tone, sampleRate_, samples_);
     else
-        SynthesiseMelody(notes, noteDuration, spec, sampleRate_, samples_);
+        SynthesiseMelody(notes, noteDuration, tone, sampleRate_, samples_);
 }
 
 TB_REGISTER_ASSET(AudioClip)

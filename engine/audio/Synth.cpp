@@ -37,17 +37,17 @@ int SampleCount(double seconds, int sampleRate) {
     return std::max(0, static_cast<int>(seconds * static_cast<double>(sampleRate)));
 }
 
-void Append(const ToneSpec& spec, int count, int sampleRate, uint32_t& noise, std::vector<int16_t>& out) {
+void Append(const ToneSpec& tone, int count, int sampleRate, uint32_t& noise, std::vector<int16_t>& out) {
     out.reserve(out.size() + static_cast<size_t>(count));
     float phase = 0.0f;
     const float rate = static_cast<float>(sampleRate);
     for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / rate;
         const float frequency =
-            spec.frequency + spec.sweep * (spec.duration > 0.0f ? t / spec.duration : 0.0f);
-        const float v = Wave(spec.wave, phase, noise) *
-                        Envelope(t, spec.duration, spec.attack, spec.release) *
-                        std::clamp(spec.volume, 0.0f, 1.0f);
+            tone.frequency + tone.sweep * (tone.duration > 0.0f ? t / tone.duration : 0.0f);
+        const float v = Wave(tone.wave, phase, noise) *
+                        Envelope(t, tone.duration, tone.attack, tone.release) *
+                        std::clamp(tone.volume, 0.0f, 1.0f);
         out.push_back(static_cast<int16_t>(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
         phase += std::max(0.0f, frequency) / rate;
         phase -= std::floor(phase);
@@ -60,13 +60,13 @@ float NoteFrequency(int note) {
     return 440.0f * std::exp2(static_cast<float>(note - 69) / 12.0f);
 }
 
-void SynthesiseTone(const ToneSpec& spec, int sampleRate, std::vector<int16_t>& out) {
+void SynthesiseTone(const ToneSpec& tone, int sampleRate, std::vector<int16_t>& out) {
     out.clear();
     uint32_t noise = 0x1234567u;
-    Append(spec, SampleCount(spec.duration, sampleRate), sampleRate, noise, out);
+    Append(tone, SampleCount(tone.duration, sampleRate), sampleRate, noise, out);
 }
 
-void SynthesiseMelody(const std::vector<int32_t>& notes, float noteDuration, const ToneSpec& spec,
+void SynthesiseMelody(const std::vector<int32_t>& notes, float noteDuration, const ToneSpec& tone,
                       int sampleRate, std::vector<int16_t>& out) {
     out.clear();
     uint32_t noise = 0x1234567u;
@@ -76,7 +76,7 @@ void SynthesiseMelody(const std::vector<int32_t>& notes, float noteDuration, con
         const int count =
             SampleCount(static_cast<double>(noteDuration) * static_cast<double>(i + 1), sampleRate) -
             SampleCount(static_cast<double>(noteDuration) * static_cast<double>(i), sampleRate);
-        ToneSpec n = spec;
+        ToneSpec n = tone;
         n.duration = noteDuration;
         if (note < 0)
             n.volume = 0.0f; // a rest
