@@ -25,9 +25,9 @@ struct ToneSpec {
 // Frequency of a MIDI note number (69 is A 440 Hz).
 float NoteFrequency(int note);
 
-void SynthesiseTone(const ToneSpec& spec, int sampleRate, std::vector<int16_t>& out);
-// Each note lasts noteDuration; spec gives the wave, volume and envelope of every note.
-void SynthesiseMelody(const std::vector<int32_t>& notes, float noteDuration, const ToneSpec& spec,
+void SynthesiseTone(const ToneSpec& tone, int sampleRate, std::vector<int16_t>& out);
+// Each note lasts noteDuration; tone gives the wave, volume and envelope of every note.
+void SynthesiseMelody(const std::vector<int32_t>& notes, float noteDuration, const ToneSpec& tone,
                       int sampleRate, std::vector<int16_t>& out);
 
 } // namespace engine
