@@ -13,16 +13,7 @@ void ViewLoadingController::DescribeFields(engine::Fields<ViewLoadingController>
 }
 
 void ViewLoadingController::OnVisibilityChanged(float f) {
-    switch (ClassifyVisibility(view, f)) {
-    case VisibilityStep::Shown:
-        OnShow();
-        break;
-    case VisibilityStep::Hidden:
-        OnHide();
-        break;
-    case VisibilityStep::None:
-        break;
-    }
+    DispatchVisibility(view, f, *this);
 }
 
 void ViewLoadingController::OnShow() {

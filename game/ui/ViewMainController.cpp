@@ -16,16 +16,7 @@ void ViewMainController::DescribeFields(engine::Fields<ViewMainController>& f) {
 }
 
 void ViewMainController::OnVisibilityChanged(float f) {
-    switch (ClassifyVisibility(view, f)) {
-    case VisibilityStep::Shown:
-        OnShow();
-        break;
-    case VisibilityStep::Hidden:
-        OnHide();
-        break;
-    case VisibilityStep::None:
-        break;
-    }
+    DispatchVisibility(view, f, *this);
 }
 
 void ViewMainController::OnShow() {

@@ -112,16 +112,7 @@ void ViewPlayController::SetDiamondText(int value) {
 }
 
 void ViewPlayController::OnVisibilityChanged(float f) {
-    switch (ClassifyVisibility(view, f)) {
-    case VisibilityStep::Shown:
-        OnShow();
-        break;
-    case VisibilityStep::Hidden:
-        OnHide();
-        break;
-    case VisibilityStep::None:
-        break;
-    }
+    DispatchVisibility(view, f, *this);
 }
 
 void ViewPlayController::OnShow() {

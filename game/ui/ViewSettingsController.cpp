@@ -14,16 +14,7 @@ void ViewSettingsController::DescribeFields(engine::Fields<ViewSettingsControlle
 }
 
 void ViewSettingsController::OnVisibilityChanged(float f) {
-    switch (ClassifyVisibility(view, f)) {
-    case VisibilityStep::Shown:
-        OnShow();
-        break;
-    case VisibilityStep::Hidden:
-        OnHide();
-        break;
-    case VisibilityStep::None:
-        break;
-    }
+    DispatchVisibility(view, f, *this);
 }
 
 void ViewSettingsController::OnShow() {

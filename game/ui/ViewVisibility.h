@@ -14,4 +14,14 @@ enum class VisibilityStep { None, Shown, Hidden };
 
 VisibilityStep ClassifyVisibility(const engine::ui::View* view, float f);
 
+// Calls the controller's OnShow or OnHide when the report completes a show or a hide.
+template <class Controller>
+void DispatchVisibility(const engine::ui::View* view, float f, Controller& controller) {
+    switch (ClassifyVisibility(view, f)) {
+    case VisibilityStep::Shown: controller.OnShow(); break;
+    case VisibilityStep::Hidden: controller.OnHide(); break;
+    case VisibilityStep::None: break;
+    }
+}
+
 } // namespace Korvel
