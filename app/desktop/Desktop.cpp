@@ -16,15 +16,18 @@
 #include "app/desktop/DesktopOptions.h"
 #include "app/desktop/Screenshot.h"
 #include "app/headless/Script.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/Dump.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/PressHook.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/headless/Trace.h"
 #include "engine/platform/sdl/SdlRumble.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/SceneDraw.h"
@@ -32,7 +35,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/analytics/Analytics.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiHooks.h"
 
@@ -77,6 +79,8 @@ struct RunGuard {
         SetStore(nullptr);
         store.reset();
         Analytics::SetLogDirectory("");
+        Trace::Close();
+        Trace::SetFrame(0);
         if (logFile) Log::RemoveSink(logFile.get());
         if (stderrSink) Log::RemoveSink(stderrSink.get());
         Input::Reset();
@@ -148,6 +152,7 @@ public:
         size_t next = 0;
         bool firstPresented = false;
         for (int64_t frame = 1;; ++frame) {
+            Trace::SetFrame(frame);
             Input::BeginFrame();
             window_.PumpEvents();
             if (window_.quitRequested()) break;
@@ -241,13 +246,48 @@ private:
             break;
         }
         case ScriptOp::Dump:
+            if (!Dump(c.name)) {
+                std::cerr << "script:" << c.line << ": dump " << c.name << ": no active component of type "
+                          << c.name << " and no object named " << c.name << "\n";
+                return kExitActionFailed;
+            }
+            break;
         case ScriptOp::Store:
-            break; // traces belong to the headless runner
+            break; // store listings belong to the headless runner
         case ScriptOp::Quit:
             quit = true;
             break;
         }
         return kExitDone;
+    }
+
+    // A component's fields (the first active component of that type) or an object's placement, to
+    // the trace: lets a screenshot run say what it drew (the level's theme, the runner's place).
+    static Component* FindActive(Object& object, const ComponentType& type) {
+        if (!object.activeInScene()) return nullptr;
+        for (const auto& c : object.components())
+            if (&c->type() == &type && c->isActiveAndEnabled()) return c.get();
+        for (Transform* child : object.transform().children())
+            if (Component* c = FindActive(child->object(), type)) return c;
+        return nullptr;
+    }
+
+    static bool Dump(const std::string& name) {
+        if (const ComponentType* type = ComponentRegistry::Find(name))
+            for (Scene* scene : SceneManager::scenes())
+                for (Object* root : scene->roots())
+                    if (Component* c = FindActive(*root, *type)) {
+                        Trace::Write("dump", Json{{"type", name}, {"fields", DumpComponent(*c)}});
+                        return true;
+                    }
+        for (Scene* scene : SceneManager::scenes())
+            if (Object* found = name.empty() || name[0] != '/' ? nullptr : scene->Find(name)) {
+                Json fields = DumpObject(*found);
+                fields["object"] = name;
+                Trace::Write("dump", fields);
+                return true;
+            }
+        return false;
     }
 
     // With vsync the swap already waits; a target frame rate below the display's waits the rest.
@@ -309,6 +349,10 @@ int RunDesktop(const std::vector<std::string>& args) {
     else
         Random::Seed(static_cast<uint64_t>(Clock::now().time_since_epoch().count()));
 
+    if (!o.trace.empty() && !Trace::Open(o.trace)) {
+        std::cerr << "tetherblade: cannot write the trace \"" << o.trace << "\"\n";
+        return kExitUsage;
+    }
     if (!o.log.empty()) {
         guard.logFile = std::make_unique<FileSink>(o.log);
         if (!guard.logFile->ok()) {

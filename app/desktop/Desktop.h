@@ -2,6 +2,7 @@
 // to a PNG file (--screenshot) for documentation and the smoke test.
 //   tetherblade [--scene NAME] [--seed N] [--data-dir DIR] [--dev] [--log FILE]
 //               [--screenshot FILE [--frames N] [--script FILE] [--dt S]] [--size WxH] [--stats]
+//               [--trace FILE]   (the script's "dump" lines, as JSON lines like the headless trace)
 #pragma once
 
 #include <string>

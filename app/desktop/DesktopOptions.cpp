@@ -39,6 +39,8 @@ DesktopOptionsParse ParseDesktopOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--log") {
             if (!value(o.log)) return r;
+        } else if (a == "--trace") {
+            if (!value(o.trace)) return r;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
         } else if (a == "--script") {

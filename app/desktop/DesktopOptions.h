@@ -11,6 +11,7 @@ struct DesktopOptions {
     std::optional<uint64_t> seed;
     std::string dataDir;
     std::string log;
+    std::string trace; // JSON lines of the script's dumps (as the headless runner writes them)
     bool developerMode = false;
     std::string screenshot; // write frame `frames` here and exit
     int64_t frames = 60;

@@ -16,6 +16,7 @@
 #include "engine/fx/RenderSettings.h"
 #include "engine/fx/SpriteRenderer.h"
 #include "engine/fx/TextMeshLabel.h"
+#include "engine/path/PathSpline.h"
 #include "engine/rope/Rope.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -210,6 +211,8 @@ void SceneDraw::Build(const std::vector<Scene*>& scenes, Vec2 viewport, DrawList
     }
     for (Scene* scene : scenes) {
         worldCanvases_.clear();
+        // The level's road takes the colour of the scene's ground material.
+        groundMaterial_ = scene->FindAsset<Material>("Ground");
         for (Object* root : scene->roots())
             WalkObject(*root);
         for (const ui::Canvas* c : worldCanvases_)
@@ -225,12 +228,19 @@ void SceneDraw::WalkObject(Object& object) {
     if (!object.activeInScene()) return;
     ++objectsVisited_;
     DrawList& list = *list_;
+    bool hasMesh = false;
+    const Animator* figure = nullptr;
     for (const auto& cp : object.components()) {
         const Component* c = cp.get();
         if (!c->isActiveAndEnabled()) continue;
         const ComponentType& type = c->type();
         if (&type == &MeshRenderer::StaticType()) {
+            hasMesh = true;
             DrawMesh(static_cast<const MeshRenderer&>(*c));
+        } else if (&type == &Animator::StaticType()) {
+            figure = static_cast<const Animator*>(c);
+        } else if (&type == &PathSpline::StaticType()) {
+            DrawPath(static_cast<const PathSpline&>(*c));
         } else if (&type == &Rope::StaticType()) {
             const auto& rope = static_cast<const Rope&>(*c);
             const auto& pts = rope.positions();
@@ -273,8 +283,66 @@ void SceneDraw::WalkObject(Object& object) {
             return;
         }
     }
+    // An animated figure without a renderer of its own (the runner's model) is the stick figure in
+    // the runner's blue.
+    if (figure && !hasMesh) {
+        static const ToonColors runner = [] {
+            ToonColors c = ToonColors::FromMain({0.16f, 0.42f, 1.0f, 1.0f});
+            c.highlight = {0.35f, 0.62f, 1.0f, 1.0f};
+            c.rim = {0.8f, 0.9f, 1.0f, 1.0f};
+            return c;
+        }();
+        DrawStickFigure(object, Vec3(1.0f), object.transform().localToWorld(), runner, ShadeParams{});
+    }
     for (Transform* child : object.transform().children())
         WalkObject(child->object());
+}
+
+void SceneDraw::DrawPath(const PathSpline& path) {
+    if (path.pointCount() < 2) return;
+    const float length = path.length();
+    if (length < 0.1f) return;
+    const Color ground =
+        groundMaterial_ ? groundMaterial_->GetColor("_Color") : Color{0.75f, 0.75f, 0.72f, 1.0f};
+    const ToonColors road = ToonColors::FromMain(ground);
+    const ToonColors edge =
+        ToonColors::FromMain(WithBrightness(ground, std::max({ground.r, ground.g, ground.b}) * 0.7f));
+    const ShadeParams toon;
+    // The road: a slab 6 wide under the path, in pieces of about 8 units so that curves follow it,
+    // with darker kerbs at its sides; it runs on a little past both ends.
+    const float width = 6.0f, kerb = 0.3f;
+    // Under it all a wide field in the ground colour, darker, fading into the fog far away.
+    {
+        const PathSample mid = path.Evaluate(0.5f);
+        const ToonColors field =
+            ToonColors::FromMain(WithBrightness(ground, std::max({ground.r, ground.g, ground.b}) * 0.82f));
+        list_->AddMesh(MeshKind::Box, toon,
+                       Trs(mid.position - mid.up * 0.6f, mid.Rotation(), Vec3(200.0f, 0.2f, length + 200.0f)),
+                       field);
+    }
+    const int pieces = std::clamp(static_cast<int>(length / 8.0f) + 1, 1, 64);
+    const float piece = length / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i) {
+        const float f = (static_cast<float>(i) + 0.5f) / static_cast<float>(pieces);
+        const PathSample s = path.Evaluate(f);
+        const float extra = (i == 0 || i == pieces - 1) ? 6.0f : 0.0f;
+        const float along = piece + 0.05f + extra;
+        Vec3 centre = s.position - s.up * 0.15f;
+        if (i == 0) centre -= s.forward * (extra * 0.5f);
+        if (i == pieces - 1) centre += s.forward * (extra * 0.5f);
+        Mat4 frame(1.0f);
+        frame[0] = Vec4(s.right, 0.0f);
+        frame[1] = Vec4(s.up, 0.0f);
+        frame[2] = Vec4(s.forward, 0.0f);
+        frame[3] = Vec4(centre, 1.0f);
+        list_->AddMesh(MeshKind::Box, toon, frame * glm::scale(Mat4(1.0f), Vec3(width, 0.3f, along)), road);
+        for (float side : {-1.0f, 1.0f})
+            list_->AddMesh(MeshKind::Box, toon,
+                           frame *
+                               glm::translate(Mat4(1.0f), Vec3(side * (width + kerb) * 0.5f, 0.05f, 0.0f)) *
+                               glm::scale(Mat4(1.0f), Vec3(kerb, 0.4f, along)),
+                           edge);
+    }
 }
 
 void SceneDraw::DrawMesh(const MeshRenderer& r) {
@@ -303,18 +371,18 @@ void SceneDraw::DrawMesh(const MeshRenderer& r) {
     bool known = false;
     MeshKind kind = MeshKindFromName(r.mesh, &known);
     if (!known && (r.mesh == "stickman" || r.mesh == "Stickman" || r.mesh == "stickfigure")) {
-        DrawStickFigure(r, world, colors, shade);
+        DrawStickFigure(r.object(), r.size, world, colors, shade);
         return;
     }
     list_->AddMesh(kind, shade, world * glm::scale(Mat4(1.0f), MeshScale(kind, r.size)), colors);
 }
 
-void SceneDraw::DrawStickFigure(const MeshRenderer& r, const Mat4& objectWorld, const ToonColors& colors,
-                                const ShadeParams& shade) {
-    const Animator* animator = r.object().GetComponent<Animator>();
+void SceneDraw::DrawStickFigure(const Object& object, const Vec3& size, const Mat4& objectWorld,
+                                const ToonColors& colors, const ShadeParams& shade) {
+    const Animator* animator = object.GetComponent<Animator>();
     StickPose pose = animator && animator->isActiveAndEnabled() ? animator->GetPose() : StickPose{};
     const StickJoints j = StickFigure::Solve(pose);
-    const Mat4 world = objectWorld * glm::scale(Mat4(1.0f), r.size);
+    const Mat4 world = objectWorld * glm::scale(Mat4(1.0f), size);
     DrawList& list = *list_;
     // Chunky limbs read well on a phone screen from the chase camera.
     const float limb = 0.13f, body = 0.17f;

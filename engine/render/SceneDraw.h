@@ -14,7 +14,9 @@
 
 namespace engine {
 class Camera;
+class Material;
 class MeshRenderer;
+class PathSpline;
 class ParticleSystem;
 namespace ui {
 class Canvas;
@@ -49,8 +51,9 @@ public:
 private:
     void WalkObject(Object& object);
     void DrawMesh(const MeshRenderer& renderer);
-    void DrawStickFigure(const MeshRenderer& renderer, const Mat4& world, const ToonColors& colors,
+    void DrawStickFigure(const Object& object, const Vec3& size, const Mat4& world, const ToonColors& colors,
                          const ShadeParams& shade);
+    void DrawPath(const PathSpline& path);
     void DrawParticles(const ParticleSystem& system);
     void DrawWorldCanvas(const ui::Canvas& canvas);
     void DrawWorldCanvasObject(Object& object, const ui::ScreenRect& parent, const Vec3& origin,
@@ -67,6 +70,7 @@ private:
     std::vector<const ui::Canvas*> worldCanvases_;
     DrawList* list_ = nullptr;
     const Camera* camera_ = nullptr;
+    const Material* groundMaterial_ = nullptr;
     int objectsVisited_ = 0;
 };
 

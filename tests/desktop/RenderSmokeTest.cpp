@@ -1,7 +1,8 @@
-// Smoke test of the desktop renderer: renders a scripted moment of the game (or the built-in test
-// picture while the game scene is not there) under a virtual X server with Mesa's software
-// renderer, then checks the picture: it is not blank, its top rows carry the level's sky tint,
-// something stands in the lower middle (the runner) and the HUD band at the top is not empty.
+// Smoke test of the desktop renderer: renders a scripted moment of level 1 of the game (boot scene,
+// then the game scene, a throw in flight) under a virtual X server with Mesa's software renderer,
+// then checks the picture: it is not blank, its top rows carry the sky tint of the theme the level
+// chose (read from the run's LevelManager dump), the runner's blue stands in the lower middle and
+// the HUD band at the top is not empty.
 // Skipped when xvfb-run is not installed.
 #include <gtest/gtest.h>
 
@@ -91,23 +92,26 @@ bool HaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-// Entry 1 of every theme's sky colours (the first level's sky) found anywhere in the scene file.
-void CollectSkyTints(const nlohmann::json& j, std::vector<Rgb>& out) {
-    if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (it.key() == "acolSkyboxColors" && it->is_array() && it->size() > 1 && (*it)[1].is_array() &&
-                (*it)[1].size() >= 3) {
-                const auto& c = (*it)[1];
-                out.push_back(
-                    {c[0].get<float>() / 255.0f, c[1].get<float>() / 255.0f, c[2].get<float>() / 255.0f});
-            } else {
-                CollectSkyTints(*it, out);
-            }
+// The sky tint the level lifecycle chose: sky colour 1 (the first level's) of the theme in the
+// LevelManager dump of the run's trace.
+bool ChosenSkyTint(const std::string& tracePath, Rgb& tint, std::string& why) {
+    std::ifstream in(tracePath);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || j.value("kind", "") != "dump" || j.value("type", "") != "LevelManager")
+            continue;
+        const auto& skies = j["fields"]["chosenlevelTheme"]["acolSkyboxColors"];
+        if (!skies.is_array() || skies.size() < 2 || !skies[1].is_array() || skies[1].size() < 3) {
+            why = "the chosen theme has no second sky colour: " + line;
+            return false;
         }
-    } else if (j.is_array()) {
-        for (const auto& e : j)
-            CollectSkyTints(e, out);
+        const auto& c = skies[1];
+        tint = {c[0].get<float>() / 255.0f, c[1].get<float>() / 255.0f, c[2].get<float>() / 255.0f};
+        return true;
     }
+    why = "no LevelManager dump in " + tracePath;
+    return false;
 }
 
 // The sky's top rows lie between the tint (at the horizon, where it meets the fog) and the tint
@@ -121,6 +125,11 @@ float DistanceToSkyRange(const Rgb& c, const Rgb& tint) {
     return best;
 }
 
+// The runner's blue: strongly blue, far from every theme's sky, ground and obstacle colours.
+bool RunnerColoured(const Rgb& c) {
+    return c.b > 0.55f && c.b - c.r > 0.4f && c.b - c.g > 0.2f;
+}
+
 TEST(DesktopRender, ScriptedMomentLooksLikeTheGame) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const std::string src = SourceDir();
@@ -128,43 +137,22 @@ TEST(DesktopRender, ScriptedMomentLooksLikeTheGame) {
     fs::create_directories(dir);
     const std::string png = (dir / "frame.png").string();
 
-    std::vector<Rgb> tints;
-    // The game's own picture once its scene draws anything; the built-in test picture until then.
-    const fs::path scenes = fs::path(src) / "assets/scenes";
-    std::vector<fs::path> sceneFiles;
-    if (fs::exists(scenes / "game.json")) sceneFiles.push_back(scenes / "game.json");
-    if (fs::is_directory(scenes / "game"))
-        for (const auto& e : fs::recursive_directory_iterator(scenes / "game"))
-            if (e.path().extension() == ".json") sceneFiles.push_back(e.path());
-    std::string sceneText;
-    for (const fs::path& f : sceneFiles) {
-        std::ifstream in(f);
-        std::stringstream text;
-        text << in.rdbuf();
-        sceneText += text.str();
-        const auto json = nlohmann::json::parse(text.str(), nullptr, false, true);
-        if (!json.is_discarded()) CollectSkyTints(json, tints);
-    }
-    const bool haveGame = sceneText.find("MeshRenderer") != std::string::npos && !tints.empty() &&
-                          fs::exists(fs::path(src) / "tests/desktop/smoke.script");
-    std::string args;
-    if (haveGame) {
-        args = "--scene boot --frames 380 --script " + src + "/tests/desktop/smoke.script";
-    } else {
-        tints = {{0.55f, 0.78f, 1.0f}}; // the test picture's tint
-        args = "--test-picture --frames 30";
-    }
-    ASSERT_FALSE(tints.empty()) << "no sky colours authored";
-
+    const std::string trace = (dir / "trace.jsonl").string();
     const std::string command = "cd " + src +
                                 " && xvfb-run -a -s '-screen 0 1024x1280x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
                                 std::string(TB_BINARY) + " --screenshot " + png + " --data-dir " +
-                                dir.string() + " " + args + " > " + (dir / "out.txt").string() + " 2>&1";
+                                dir.string() + " --trace " + trace + " --scene boot --frames 380 --script " +
+                                src + "/tests/desktop/smoke.script > " + (dir / "out.txt").string() + " 2>&1";
     const int code = std::system(command.c_str());
     std::ifstream log(dir / "out.txt");
     std::stringstream output;
     output << log.rdbuf();
     ASSERT_EQ(code, 0) << command << "\n" << output.str();
+    ASSERT_NE(output.str().find("Current Level</color>: 1"), std::string::npos) << "not level 1:\n"
+                                                                                << output.str();
+    Rgb tint;
+    std::string why;
+    ASSERT_TRUE(ChosenSkyTint(trace, tint, why)) << why;
 
     Picture pic;
     ASSERT_TRUE(pic.Load(png)) << output.str();
@@ -181,18 +169,25 @@ TEST(DesktopRender, ScriptedMomentLooksLikeTheGame) {
         }
     EXPECT_GT(std::count(seen.begin(), seen.end(), 1), 40);
 
-    // The top rows (left and right edges, clear of the HUD) carry the sky tint of one of the themes.
+    // The top rows (left and right edges, clear of the HUD) carry the chosen theme's sky tint.
     const Rgb top = pic.Mean(0, 0, 24, 12);
     const Rgb topRight = pic.Mean(pic.width - 24, 0, pic.width, 12);
-    float best = 1e9f;
-    for (const Rgb& t : tints)
-        best = std::min(best, std::max(DistanceToSkyRange(top, t), DistanceToSkyRange(topRight, t)));
-    EXPECT_LT(best, 0.12f) << "top-left colour " << top.r << " " << top.g << " " << top.b;
+    EXPECT_LT(DistanceToSkyRange(top, tint), 0.08f) << "top-left " << top.r << " " << top.g << " " << top.b
+                                                    << ", tint " << tint.r << " " << tint.g << " " << tint.b;
+    EXPECT_LT(DistanceToSkyRange(topRight, tint), 0.08f)
+        << "top-right " << topRight.r << " " << topRight.g << " " << topRight.b;
 
-    // Something stands in the lower middle of the screen (the runner).
-    const float middle =
-        pic.Busy(pic.width * 3 / 10, pic.height * 55 / 100, pic.width * 7 / 10, pic.height * 88 / 100, 0.15f);
-    EXPECT_GT(middle, 0.01f);
+    // The runner stands in the lower middle of the screen, seen from behind in its blue.
+    int runner = 0, region = 0;
+    for (int y = pic.height * 45 / 100; y < pic.height * 80 / 100; ++y)
+        for (int x = pic.width * 3 / 10; x < pic.width * 7 / 10; ++x, ++region)
+            if (RunnerColoured(pic.At(x, y))) ++runner;
+    EXPECT_GT(runner, region / 100) << runner << " runner-coloured pixels of " << region;
+    int elsewhere = 0;
+    for (int y = 0; y < pic.height * 30 / 100; ++y)
+        for (int x = 0; x < pic.width; ++x)
+            if (RunnerColoured(pic.At(x, y))) ++elsewhere;
+    EXPECT_LT(elsewhere, runner) << "the runner's blue is all over the upper screen";
 
     // The HUD band at the top is drawn over the sky.
     const float hud = pic.Busy(0, 0, pic.width, pic.height * 15 / 100, 0.2f);
