@@ -1,5 +1,6 @@
-// The boot scene through the headless runner: it hands over to the game scene, whose music then
-// follows the game state in the trace, and the developer's level keys answer only with --dev.
+// The boot scene through the headless runner: it hands over to the game scene (assets/scenes/game.json),
+// whose music then follows the game state in the trace, and the developer's level keys answer only
+// with --dev.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 #include <vector>
 
 #include "app/headless/HeadlessRunner.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/scene/SceneLoading.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace {
@@ -19,7 +18,6 @@ namespace {
 using Json = nlohmann::json;
 
 const std::string kSource = TB_SOURCE_DIR;
-const std::string kStandIn = "tests/scenarios/boot/standin_game.json";
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -49,15 +47,6 @@ struct RunResult {
 
 class BootScenarioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene) {
-            if (name == "game") return engine::LoadSceneFile(kSource + "/" + kStandIn, scene, kStandIn);
-            const std::string display = engine::SceneManager::SceneDisplayPath(name);
-            return engine::LoadSceneFile(engine::SceneManager::assetRoot() + "/" + display, scene, display);
-        });
-    }
-    void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }
-
     RunResult RunScript(const std::string& script, bool developer) {
         const std::string tag = script + (developer ? "-dev" : "");
         std::vector<std::string> args = {"--headless",
@@ -94,6 +83,7 @@ const char* const kCompleted = "<color='purple'>LevelEventsManager OnLevelComple
 TEST_F(BootScenarioTest, BootHandsOverAndTheGameMusicFollowsTheState) {
     const RunResult run = RunScript("level_keys.script", false);
     ASSERT_EQ(run.code, 0) << run.err; // the dump found the game scene's helper
+    EXPECT_GE(run.Count("Player entered IdleState"), 1) << "the game scene's runner is there";
     const std::vector<std::string> music = run.Music();
     ASSERT_GE(music.size(), 3u);
     EXPECT_EQ(music[0], "play Track_Menu_BackgroundMusic");

@@ -1,7 +1,5 @@
-// The interface through the headless runner with the scripts of tests/scenarios/ui: on the game
-// scene once assets/scenes/game.json holds the interface, until then on a stand-in (the authored UI beside
-// the flow managers and the level keys) read in place of the demo scene. Checks that need the runner itself
-// (the pause freezing its movement) run on the game scene only.
+// The interface through the headless runner with the scripts of tests/scenarios/ui, on the game
+// scene (assets/scenes/game.json), runner and level included.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +11,6 @@
 
 #include "app/cli/StoreCommand.h"
 #include "app/headless/HeadlessRunner.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/scene/SceneLoading.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace {
@@ -28,29 +24,6 @@ std::string ReadAll(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// The game scene, once it holds the interface.
-bool HaveGameScene() {
-    return ReadAll(kSource + "/assets/scenes/game.json").find("\"UIManager\"") != std::string::npos;
-}
-
-std::string StandInText() {
-    return R"({"objects": [
-        {"name": "Managers", "components": [], "children": [
-            {"name": "GameMotor", "components": [{"type": "GameMotor"}]},
-            {"name": "PlayerStatsManager", "components": [{"type": "PlayerStatsManager"}]},
-            {"name": "InventoryManager", "components": [{"type": "InventoryManager"}]},
-            {"name": "StorageEventsManager", "components": [{"type": "StorageEventsManager"}]},
-            {"name": "GameSettingsManager", "components": [{"type": "GameSettingsManager"}]},
-            {"name": "LevelManager", "components": [{"type": "LevelManager"}]},
-            {"name": "UpgradesManager", "components": [{"type": "UpgradesManager"}]},
-            {"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]},
-            {"name": "AudioManager", "components": [{"type": "AudioManager"}]}]},
-        {"name": "Player", "children": [{"name": "Thrower", "components": [{"type": "ProjectileThrower"}]}]},
-        {"name": "Developer", "components": [{"type": "LevelDebugger"}]},
-)" + ReadAll(kSource + "/assets/scenes/game/ui.json") +
-           "]}";
 }
 
 struct ScenarioRun {
@@ -82,18 +55,6 @@ struct ScenarioRun {
 
 class UiScenarioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game_ = HaveGameScene();
-        if (!game_)
-            engine::SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene) {
-                if (name == "demo") return engine::LoadSceneText(StandInText(), scene, "ui-standin");
-                const std::string display = engine::SceneManager::SceneDisplayPath(name);
-                return engine::LoadSceneFile(engine::SceneManager::assetRoot() + "/" + display, scene,
-                                             display);
-            });
-    }
-    void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }
-
     void Store(const std::string& key, const std::string& value) {
         std::ostringstream out, err;
         ASSERT_EQ(RunStoreCommand({"set", key, "int", value}, data(), out, err), 0) << err.str();
@@ -105,7 +66,7 @@ protected:
         const std::string trace = dir_ / (script + ".trace");
         std::vector<std::string> args = {"--headless",
                                          "--scene",
-                                         game_ ? "game" : "demo",
+                                         "game",
                                          "--seed",
                                          "7",
                                          "--data-dir",
@@ -130,7 +91,6 @@ protected:
         return run;
     }
 
-    bool game_ = false;
     engine::testing::TempDirectory dir_;
 };
 
@@ -213,16 +173,13 @@ TEST_F(UiScenarioTest, DeveloperMenuOpensOnTheFifthPressAndFreezesTime) {
     EXPECT_EQ(run.Nth("dump", 0, "/UI/Play/CheatMenu")["active"], false);
     EXPECT_EQ(run.Nth("dump", 1, "/UI/Play/CheatMenu")["active"], true);
     EXPECT_EQ(run.Nth("dump", 2, "/UI/Play/CheatMenu")["active"], false);
-    if (game_) {
-        EXPECT_EQ(run.Nth("dump", 0, "Player")["position"], run.Nth("dump", 1, "Player")["position"]);
-    }
+    EXPECT_EQ(run.Nth("dump", 0, "Player")["position"], run.Nth("dump", 1, "Player")["position"]);
 }
 
 TEST_F(UiScenarioTest, PauseFreezesTheRunnerUntilResume) {
     const ScenarioRun run = Play("pause");
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Field(run.Nth("dump", 0, "GameMotor"), "", "gameState"), "PLAYING");
-    if (!game_) GTEST_SKIP() << "the runner's movement needs assets/scenes/game.json";
     const Json paused = run.Nth("dump", 0, "Player")["position"];
     EXPECT_EQ(run.Nth("dump", 1, "Player")["position"], paused);
     EXPECT_NE(run.Nth("dump", 2, "Player")["position"], paused);
