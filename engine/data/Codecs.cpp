@@ -41,8 +41,10 @@ bool IsTemplateRoot(const Object& root) {
 
 std::string LoadContext::Pointer() const {
     std::string p;
-    for (const std::string& s : path_)
-        p += "/" + EscapePointerSegment(s);
+    for (const std::string& s : path_) {
+        p += '/';
+        p += EscapePointerSegment(s);
+    }
     return p;
 }
 

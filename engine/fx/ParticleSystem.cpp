@@ -13,6 +13,21 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(ParticleSystem, 0)
 
+namespace {
+// The systems below one being played or stopped, gathered into a list that is kept between calls
+// so that an effect played during play allocates nothing. A nested call finds the kept list taken
+// and makes its own.
+std::vector<ParticleSystem*> g_keptBelow;
+struct BelowList {
+    std::vector<ParticleSystem*> list;
+    BelowList() { list.swap(g_keptBelow); }
+    ~BelowList() {
+        list.clear();
+        if (list.capacity() > g_keptBelow.capacity()) list.swap(g_keptBelow);
+    }
+};
+} // namespace
+
 void ParticleSystem::DescribeFields(Fields<ParticleSystem>& f) {
     f.Field("playOnAwake", &ParticleSystem::playOnAwake);
     f.Field("looping", &ParticleSystem::looping);
@@ -58,9 +73,9 @@ void ParticleSystem::OnDeactivate() {
 
 void ParticleSystem::Play(bool withChildren) {
     if (withChildren) {
-        std::vector<ParticleSystem*> below;
-        object().GetComponentsInChildren<ParticleSystem>(below);
-        for (ParticleSystem* p : below)
+        BelowList below;
+        object().GetComponentsInChildren<ParticleSystem>(below.list);
+        for (ParticleSystem* p : below.list)
             if (p != this) p->Play(false);
     }
     if (!isActiveAndEnabled()) return;
@@ -73,9 +88,9 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool clear, bool withChildren) {
     if (withChildren) {
-        std::vector<ParticleSystem*> below;
-        object().GetComponentsInChildren<ParticleSystem>(below);
-        for (ParticleSystem* p : below)
+        BelowList below;
+        object().GetComponentsInChildren<ParticleSystem>(below.list);
+        for (ParticleSystem* p : below.list)
             if (p != this) p->Stop(clear, false);
     }
     emitting_ = false;

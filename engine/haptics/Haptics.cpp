@@ -14,9 +14,15 @@ RecordingHapticsBackend& RecordingBackend() {
 
 HapticsBackend* g_backend = nullptr;
 
-void Record(const char* cue, nlohmann::json fields = nlohmann::json::object()) {
+void Record(const char* cue, nlohmann::json fields) {
     fields["cue"] = cue;
     Trace::Write("haptic", fields);
+}
+
+// The cues without fields build their line only when a trace is open, so that a pulse during play
+// costs no allocation.
+void Record(const char* cue) {
+    if (Trace::active()) Record(cue, nlohmann::json::object());
 }
 
 } // namespace
@@ -54,6 +60,7 @@ void RecordingHapticsBackend::Vibrate() {
 }
 
 void RecordingHapticsBackend::StartContinuous(float intensity, float sharpness, float duration) {
+    if (!Trace::active()) return;
     Record("ContinuousStart", {{"intensity", intensity}, {"sharpness", sharpness}, {"duration", duration}});
 }
 

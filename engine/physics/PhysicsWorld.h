@@ -45,7 +45,15 @@ struct RaycastHit {
 
 class PhysicsWorld : public SceneSystem {
 public:
-    PhysicsWorld() = default;
+    static constexpr size_t kInitialPairCapacity = 64;
+    // The overlap lists start with room for a busy level, so that the first crowded steps of a game
+    // do not grow them.
+    PhysicsWorld() {
+        pairs_.reserve(kInitialPairCapacity);
+        current_.reserve(kInitialPairCapacity);
+        pendingExits_.reserve(kInitialPairCapacity);
+        events_.reserve(kInitialPairCapacity);
+    }
     ~PhysicsWorld() override;
 
     void AfterPhysicsStep(Scene& scene) override;

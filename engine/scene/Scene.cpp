@@ -36,7 +36,7 @@ Object& Scene::NewObject(std::string name, Transform* parent, bool inScene) {
     objects_.push_back(std::move(owned));
     if (parent) {
         obj.transform_.parent_ = parent;
-        parent->children_.push_back(&obj.transform_);
+        parent->AddChild(&obj.transform_);
         obj.transform_.MarkDirty();
     } else if (inScene) {
         roots_.push_back(&obj);
@@ -118,7 +118,7 @@ Object& Scene::CreateCopy(Object& original, const Vec3& position, const Quat& ro
     for (auto& [orig, copyObj] : ctx.objects) copyObj->inScene_ = true;
     if (parent) {
         root->transform_.parent_ = parent;
-        parent->children_.push_back(&root->transform_);
+        parent->AddChild(&root->transform_);
     } else {
         roots_.push_back(root);
     }

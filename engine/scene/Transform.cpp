@@ -88,6 +88,13 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     SetRotation(glm::quatLookAtLH(dir, worldUp));
 }
 
+void Transform::AddChild(Transform* child) {
+    // A parent makes room for a few children at its first, so that objects moved between a few
+    // holders during play (blades between the hands and the thrower) do not grow the list.
+    if (children_.capacity() < kFirstChildCapacity) children_.reserve(kFirstChildCapacity);
+    children_.push_back(child);
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
     if (parent && parent->IsChildOf(this)) return; // would make a cycle
@@ -100,7 +107,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     object_->scene().OnReparent(*object_, parent_, parent);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AddChild(this);
     dirty_ = false;
     MarkDirty();
     if (keepWorld) {

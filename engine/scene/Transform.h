@@ -74,6 +74,8 @@ private:
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
+    static constexpr size_t kFirstChildCapacity = 4;
+    void AddChild(Transform* child);
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;

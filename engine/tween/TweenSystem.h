@@ -18,6 +18,8 @@ namespace engine {
 
 class TweenSystem : public SceneSystem {
 public:
+    // Room for the tweens of a busy moment from the start, so that play does not grow the list.
+    TweenSystem() { tweens_.reserve(32); }
     static TweenSystem& Of(Scene& scene);
 
     TweenHandle MoveLocal(Transform& target, const Vec3& to, float duration);

@@ -84,8 +84,15 @@ const std::vector<Canvas*>& UiSystem::ScreenCanvases(Scene& scene) {
     canvases_.clear();
     for (Object* root : scene.roots())
         CollectCanvases(*root, canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // By sorting order, ties in scene order: an insertion sort, stable like std::stable_sort but
+    // without its scratch buffer (there are only a few canvases, and this runs on every press).
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i];
+        size_t j = i;
+        for (; j > 0 && c->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+            canvases_[j] = canvases_[j - 1];
+        canvases_[j] = c;
+    }
     return canvases_;
 }
 

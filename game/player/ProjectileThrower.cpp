@@ -31,6 +31,8 @@ void ProjectileThrower::DescribeFields(engine::Fields<ProjectileThrower>& f) {
 
 void ProjectileThrower::OnCreate() {
     lineRenderer = object().GetComponent<engine::LineRenderer>();
+    // Room for the longest state name, so that a state change during play allocates nothing.
+    currentStateName.reserve(sizeof("WaitForPullState"));
 }
 
 void ProjectileThrower::OnActivate() {

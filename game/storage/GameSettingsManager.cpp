@@ -1,5 +1,7 @@
 #include "game/storage/GameSettingsManager.h"
 
+#include <string>
+
 #include "engine/data/Codecs.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/StorageKeys.h"
@@ -38,7 +40,9 @@ void GameSettingsManager::SetRemainderIsEnabled(int nEnabled) {
 }
 
 int GameSettingsManager::GetVibrationIsEnabled() const {
-    return engine::Store().GetInt(strVibrationEnabled, StorageKeys::kSettingOnDefault);
+    // Read on every pulse: the key is made once, as it is too long for a string's inline buffer.
+    static const std::string key = strVibrationEnabled;
+    return engine::Store().GetInt(key, StorageKeys::kSettingOnDefault);
 }
 
 void GameSettingsManager::SetVibrationIsEnabled(int nEnabled) {
