@@ -234,6 +234,21 @@ TEST_F(GameScenarioTest, RunningIntoTheGauntletWinsAndStoresTheBestDistance) {
     EXPECT_EQ(run.Dump("/Level/Finish/Gauntlet/PersonalBest")["active"], true);
 }
 
+TEST_F(GameScenarioTest, AWinShortOfTheStoredBestKeepsItAndLevelTwoMarksIt) {
+    Store("WinPosZ", "float", "6");
+    const GameRun run = Play("win");
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_GT(run.FrameOf("Player entered LevelWinState"), 0);
+    EXPECT_FLOAT_EQ(run.Stored(0)["WinPosZ"].get<float>(), 6.0f);
+    EXPECT_EQ(run.Dump("PlayerController")["fields"]["winPosition"], Json::array({0.0, 0.0, 0.0}));
+    // The marker stands 3.5 units left of the gauntlet, the stored distance into it.
+    const Json gauntlet = run.Dump("/Level/Finish/Gauntlet");
+    const Json marker = run.Dump("/Level/Finish/Gauntlet/PersonalBest");
+    EXPECT_EQ(marker["active"], true);
+    EXPECT_NEAR(marker["position"][0].get<float>() - gauntlet["position"][0].get<float>(), -3.5f, 1e-4f);
+    EXPECT_NEAR(Z(marker) - Z(gauntlet), 6.0f, 1e-4f);
+}
+
 TEST_F(GameScenarioTest, WonAndLostGamesAreCountedInTheStoredStatistics) {
     const GameRun won = Play("win");
     ASSERT_EQ(won.code, 0) << won.err;
