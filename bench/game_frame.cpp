@@ -17,6 +17,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
 #include "engine/store/MemoryStore.h"
 #include "game/core/GameMotor.h"
 #include "game/core/LevelManager.h"
@@ -142,7 +143,7 @@ void BM_GameFrameLevel15FourBlades(benchmark::State& state) {
     state.counters["log_lines_per_frame"] = static_cast<double>(game.log.lines - linesBefore) / frames;
     state.counters["blades_in_flight_share"] = static_cast<double>(inFlight) / frames;
     state.counters["still_playing"] = game.playing() ? 1.0 : 0.0;
-    state.counters["objects"] = static_cast<double>(game.scene.roots().size());
+    state.counters["runner_z"] = game.runner->transform().position().z;
 }
 BENCHMARK(BM_GameFrameLevel15FourBlades)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
