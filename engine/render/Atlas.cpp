@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -195,6 +197,20 @@ void Atlas::BuildShapes() {
     regions_["button"] = regions_["roundrect"];
 }
 
+void Atlas::SetSpriteDirectory(std::string dir) {
+    spriteDir_ = std::move(dir);
+    borders_.clear();
+    std::ifstream in(spriteDir_ + "/nine_slice.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string name;
+        float border = 0.0f;
+        if (words >> name >> border && border > 0.0f) borders_[name] = border;
+    }
+}
+
 bool Atlas::LoadSprite(const std::string& name) {
     if (spriteDir_.empty()) return false;
     std::string path = spriteDir_ + "/" + name + ".png";
@@ -209,7 +225,8 @@ bool Atlas::LoadSprite(const std::string& name) {
                 const unsigned char* p = data + (static_cast<size_t>(j) * w + i) * 4;
                 SetPixel(x + i, y + j, p[0], p[1], p[2], p[3]);
             }
-        AddRegion(name, x, y, w, h);
+        const auto border = borders_.find(name);
+        AddRegion(name, x, y, w, h, border == borders_.end() ? 0.0f : border->second);
     } else {
         Log::Warn("atlas full, sprite not loaded: " + path);
     }

@@ -24,7 +24,7 @@ struct AtlasRegion {
 
 class Atlas {
 public:
-    static constexpr int kSize = 1024;
+    static constexpr int kSize = 2048;
 
     Atlas();
 
@@ -43,7 +43,9 @@ public:
     uint32_t revision() const { return revision_; }
     void Touch() { ++revision_; }
 
-    void SetSpriteDirectory(std::string dir) { spriteDir_ = std::move(dir); }
+    // Where sprite images are read from; its nine_slice.txt ("name border" lines) gives the border
+    // of the sprites that stretch in nine slices.
+    void SetSpriteDirectory(std::string dir);
 
 private:
     void BuildShapes();
@@ -56,6 +58,7 @@ private:
     uint32_t revision_ = 1;
     std::unordered_set<std::string> checked_;
     std::string spriteDir_;
+    std::unordered_map<std::string, float> borders_;
 };
 
 } // namespace engine::render

@@ -574,6 +574,13 @@ void SceneDraw::AddUiText(DrawList& list, std::string_view text, Vec2 boxMin, Ve
     // Lines are laid out from the first baseline; put the block's top at the box's aligned spot.
     Vec2 origin(boxMin.x + (boxMax.x - boxMin.x - size.x) * align.x,
                 boxMin.y + (boxMax.y - boxMin.y - size.y) * align.y + font_.ascent(pixelSize));
+    // Light text gets a soft dark shadow so that it reads over a pale sky or road.
+    if (0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.6f) {
+        const Vec2 drop(pixelSize * 0.05f, pixelSize * 0.07f);
+        const Color shadow{0.0f, 0.0f, 0.0f, color.a * 0.35f};
+        for (const GlyphQuad& g : glyphs_)
+            list.AddUiQuad(origin + drop + g.min, origin + drop + g.max, g.uv, shadow);
+    }
     for (const GlyphQuad& g : glyphs_)
         list.AddUiQuad(origin + g.min, origin + g.max, g.uv, color);
 }
