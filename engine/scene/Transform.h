@@ -59,6 +59,9 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_[static_cast<size_t>(index)]; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for n children, for parents that take and give back children during play (hands that
+    // hold blades), so that a frame never grows the list.
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     int siblingIndex() const;
     // Finds a descendant by a '/'-separated path of names ("Hand/Blade").
     Transform* Find(std::string_view path) const;

@@ -55,6 +55,10 @@ void ProjectileThrower::OnDeactivate() {
 
 void ProjectileThrower::OnFirstFrame() {
     if (UpgradesManager* upgrades = UpgradesManager::Instance()) maxThrowPow = upgrades->_maxThrowPow;
+    // The hands take the blades back as children after every throw: give them room up front.
+    if (PlayerController* player = PlayerController::Instance())
+        for (engine::Object* hand : {player->rightHand, player->leftHand})
+            if (hand) hand->transform().ReserveChildren(8);
     ChangeState(IdleState);
 }
 
