@@ -138,15 +138,14 @@ TEST(DesktopRender, ScriptedMomentLooksLikeTheGame) {
     const std::string png = (dir / "frame.png").string();
 
     const std::string trace = (dir / "trace.jsonl").string();
-    const std::string command = "cd " + src +
-                                " && xvfb-run -a -s '-screen 0 1024x1280x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
-                                // Under the sanitizer build the X and GL client libraries' own allocations
-                                // would read as leaks of the game; the unit tests watch the game's leaks.
-                                "ASAN_OPTIONS=detect_leaks=0:" +
-                                std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
-                                " " + std::string(TB_BINARY) + " --screenshot " + png + " --data-dir " +
-                                dir.string() + " --trace " + trace + " --scene boot --frames 380 --script " +
-                                src + "/tests/desktop/smoke.script > " + (dir / "out.txt").string() + " 2>&1";
+    const std::string command =
+        "cd " + src + " && xvfb-run -a -s '-screen 0 1024x1280x24' env LIBGL_ALWAYS_SOFTWARE=1 " +
+        // Under the sanitizer build the X and GL client libraries' own allocations
+        // would read as leaks of the game; the unit tests watch the game's leaks.
+        "ASAN_OPTIONS=" + std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") +
+        ":detect_leaks=0 " + std::string(TB_BINARY) + " --screenshot " + png + " --data-dir " + dir.string() +
+        " --trace " + trace + " --scene boot --frames 380 --script " + src +
+        "/tests/desktop/smoke.script > " + (dir / "out.txt").string() + " 2>&1";
     const int code = std::system(command.c_str());
     std::ifstream log(dir / "out.txt");
     std::stringstream output;
