@@ -8,18 +8,34 @@
 
 namespace engine_bench {
 inline std::atomic<long long> g_allocations{0};
-inline long long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+inline long long Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 [[gnu::noinline]] inline void* CountedAlloc(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] inline void CountedFree(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] inline void CountedFree(void* p) noexcept {
+    std::free(p);
+}
 } // namespace engine_bench
 
-[[gnu::noinline]] void* operator new(std::size_t size) { return engine_bench::CountedAlloc(size); }
-[[gnu::noinline]] void* operator new[](std::size_t size) { return engine_bench::CountedAlloc(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { engine_bench::CountedFree(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { engine_bench::CountedFree(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { engine_bench::CountedFree(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { engine_bench::CountedFree(p); }
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    return engine_bench::CountedAlloc(size);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return engine_bench::CountedAlloc(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    engine_bench::CountedFree(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    engine_bench::CountedFree(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    engine_bench::CountedFree(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    engine_bench::CountedFree(p);
+}

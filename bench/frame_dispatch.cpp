@@ -21,9 +21,11 @@ struct World {
     engine::Scene scene{"bench"};
     World() {
         engine::Time::Reset();
-        for (int i = 0; i < 2000; ++i) scene.CreateObject("o").AddComponent<Spinner>();
+        for (int i = 0; i < 2000; ++i)
+            scene.CreateObject("o").AddComponent<Spinner>();
         scene.Start();
-        for (int i = 0; i < 120; ++i) scene.Frame(1.0 / 60.0); // warm-up
+        for (int i = 0; i < 120; ++i)
+            scene.Frame(1.0 / 60.0); // warm-up
     }
 };
 
@@ -35,9 +37,10 @@ void BM_FrameDispatch2000(benchmark::State& state) {
         world.scene.Frame(1.0 / 60.0);
         allocs += engine_bench::Allocations() - before;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-    state.counters["ns_per_callback"] =
-        benchmark::Counter(2000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["ns_per_callback"] = benchmark::Counter(
+        2000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch2000)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 #include "app/cli/AssetRoot.h"
 #include "app/headless/HeadlessOptions.h"
 #include "app/headless/Script.h"
+#include "engine/analytics/Analytics.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/analytics/Analytics.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/ui/UiHooks.h"
 

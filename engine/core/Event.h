@@ -15,20 +15,15 @@
 
 namespace engine {
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Thunk = void (*)(void*, Args...);
 
-    template <auto Member, class T>
-    void Subscribe(T* target) {
+    template <auto Member, class T> void Subscribe(T* target) {
         handlers_.push_back({target, &Call<Member, T>});
     }
 
-    template <auto Member, class T>
-    void Unsubscribe(T* target) {
-        Remove(target, &Call<Member, T>);
-    }
+    template <auto Member, class T> void Unsubscribe(T* target) { Remove(target, &Call<Member, T>); }
 
     // Plain function handler with a context pointer (tests, engine glue).
     void Subscribe(void* context, Thunk fn) { handlers_.push_back({context, fn}); }
@@ -46,14 +41,16 @@ public:
         if (depth_ == 0) {
             snapshot_.assign(handlers_.begin(), handlers_.end());
             ++depth_;
-            for (size_t i = 0; i < snapshot_.size(); ++i) snapshot_[i].fn(snapshot_[i].target, args...);
+            for (size_t i = 0; i < snapshot_.size(); ++i)
+                snapshot_[i].fn(snapshot_[i].target, args...);
             --depth_;
             return;
         }
         // A raise from inside a handler of this same event: its own snapshot.
         std::vector<Handler> nested(handlers_.begin(), handlers_.end());
         ++depth_;
-        for (const Handler& h : nested) h.fn(h.target, args...);
+        for (const Handler& h : nested)
+            h.fn(h.target, args...);
         --depth_;
     }
 
@@ -74,8 +71,7 @@ private:
         Thunk fn;
     };
 
-    template <auto Member, class T>
-    static void Call(void* target, Args... args) {
+    template <auto Member, class T> static void Call(void* target, Args... args) {
         (static_cast<T*>(target)->*Member)(args...);
     }
 

@@ -80,17 +80,22 @@ void FileSink::Write(std::string_view line) {
 
 void Log::Write(std::string_view line) {
     LogState& s = State();
-    for (LogSink* sink : s.sinks) sink->Write(line);
+    for (LogSink* sink : s.sinks)
+        sink->Write(line);
     if (s.observer) s.observer(line);
 }
 
-void Log::Engine(std::string_view message) { Write(std::string("[engine] ") + std::string(message)); }
+void Log::Engine(std::string_view message) {
+    Write(std::string("[engine] ") + std::string(message));
+}
 
 void Log::Warn(std::string_view message) {
     Write(std::string("[engine] warning: ") + std::string(message));
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    State().sinks.push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
     auto& sinks = State().sinks;

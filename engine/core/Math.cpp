@@ -59,7 +59,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,
                 float maxSpeed) {
     Vec3 out;
-    for (int i = 0; i < 3; ++i) out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
+    for (int i = 0; i < 3; ++i)
+        out[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, deltaTime, maxSpeed);
     return out;
 }
 

@@ -13,12 +13,15 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 } // namespace
 
 void Random::Seed(uint64_t seed) {
-    for (uint64_t& s : g_state) s = SplitMix(seed);
+    for (uint64_t& s : g_state)
+        s = SplitMix(seed);
 }
 
 uint64_t Random::NextBits() {
@@ -39,11 +42,14 @@ int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
     // Rejection keeps the draw exactly uniform.
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t bits = NextBits();
-    while (bits >= limit) bits = NextBits();
+    while (bits >= limit)
+        bits = NextBits();
     return static_cast<int32_t>(minInclusive + static_cast<int64_t>(bits % span));
 }
 
-float Random::Value() { return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+    return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * Value();

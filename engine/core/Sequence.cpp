@@ -4,6 +4,10 @@ namespace engine {
 namespace {
 int64_t g_frame = 0;
 }
-int64_t SequenceFrame() { return g_frame; }
-void SetSequenceFrame(int64_t frame) { g_frame = frame; }
+int64_t SequenceFrame() {
+    return g_frame;
+}
+void SetSequenceFrame(int64_t frame) {
+    g_frame = frame;
+}
 } // namespace engine

@@ -15,8 +15,8 @@
 #pragma once
 
 #include <coroutine>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -38,7 +38,9 @@ public:
         SequenceWait wait;
         std::coroutine_handle<> parent;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -67,8 +69,7 @@ public:
 
     // Awaiting a sequence runs it as a child: its first step at once, then the parent waits for it.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    template <class P>
-    bool await_suspend(std::coroutine_handle<P> parent) {
+    template <class P> bool await_suspend(std::coroutine_handle<P> parent) {
         handle_.resume();
         if (handle_.done()) return false;
         parent.promise().wait = SequenceWait{WaitKind::Child, 0.0, {}, handle_, 0};

@@ -20,15 +20,33 @@ bool g_inStep = false;
 
 } // namespace
 
-float Time::deltaTime() { return g_inStep ? kFixedStep : g_clock.delta; }
-float Time::unscaledDeltaTime() { return g_clock.unscaledDelta; }
-float Time::time() { return g_clock.scaledTime; }
-double Time::realtimeSinceStartup() { return g_clock.realTime; }
-int64_t Time::frameCount() { return g_clock.frames; }
-float Time::timeScale() { return g_clock.scale; }
-void Time::SetTimeScale(float scale) { g_clock.scale = std::max(0.0f, scale); }
-int Time::targetFrameRate() { return g_clock.targetFps; }
-void Time::SetTargetFrameRate(int fps) { g_clock.targetFps = fps; }
+float Time::deltaTime() {
+    return g_inStep ? kFixedStep : g_clock.delta;
+}
+float Time::unscaledDeltaTime() {
+    return g_clock.unscaledDelta;
+}
+float Time::time() {
+    return g_clock.scaledTime;
+}
+double Time::realtimeSinceStartup() {
+    return g_clock.realTime;
+}
+int64_t Time::frameCount() {
+    return g_clock.frames;
+}
+float Time::timeScale() {
+    return g_clock.scale;
+}
+void Time::SetTimeScale(float scale) {
+    g_clock.scale = std::max(0.0f, scale);
+}
+int Time::targetFrameRate() {
+    return g_clock.targetFps;
+}
+void Time::SetTargetFrameRate(int fps) {
+    g_clock.targetFps = fps;
+}
 
 void Time::BeginFrame(double rawFrameTime) {
     const float raw = static_cast<float>(std::max(0.0, rawFrameTime));
@@ -39,8 +57,12 @@ void Time::BeginFrame(double rawFrameTime) {
     ++g_clock.frames;
 }
 
-void Time::SetInPhysicsStep(bool inStep) { g_inStep = inStep; }
+void Time::SetInPhysicsStep(bool inStep) {
+    g_inStep = inStep;
+}
 
-void Time::Reset() { g_clock = Clock{}; }
+void Time::Reset() {
+    g_clock = Clock{};
+}
 
 } // namespace engine

@@ -8,7 +8,9 @@ std::vector<AssetType*>& Types() {
 }
 } // namespace
 
-void AssetRegistry::Register(AssetType* type) { Types().push_back(type); }
+void AssetRegistry::Register(AssetType* type) {
+    Types().push_back(type);
+}
 
 const AssetType* AssetRegistry::Find(const std::string& name) {
     for (AssetType* t : Types())
@@ -16,6 +18,8 @@ const AssetType* AssetRegistry::Find(const std::string& name) {
     return nullptr;
 }
 
-const std::vector<AssetType*>& AssetRegistry::All() { return Types(); }
+const std::vector<AssetType*>& AssetRegistry::All() {
+    return Types();
+}
 
 } // namespace engine

@@ -41,21 +41,23 @@ struct AssetRegistrar {
 
 } // namespace engine
 
-#define TB_ASSET(Class)                                                                                 \
-public:                                                                                                 \
-    static engine::AssetType& StaticAssetType();                                                         \
-    const engine::AssetType& assetType() const override { return StaticAssetType(); }
+#define TB_ASSET(Class)                                                                                      \
+public:                                                                                                      \
+    static engine::AssetType& StaticAssetType();                                                             \
+    const engine::AssetType& assetType() const override {                                                    \
+        return StaticAssetType();                                                                            \
+    }
 
-#define TB_REGISTER_ASSET(Class)                                                                        \
-    engine::AssetType& Class::StaticAssetType() {                                                        \
-        static engine::AssetType type = [] {                                                             \
-            engine::AssetType t;                                                                         \
-            t.name = #Class;                                                                             \
-            t.create = []() -> std::unique_ptr<engine::Asset> { return std::make_unique<Class>(); };     \
-            engine::Fields<Class> f(t.fields);                                                           \
-            Class::DescribeFields(f);                                                                    \
-            return t;                                                                                    \
-        }();                                                                                             \
-        return type;                                                                                     \
-    }                                                                                                    \
+#define TB_REGISTER_ASSET(Class)                                                                             \
+    engine::AssetType& Class::StaticAssetType() {                                                            \
+        static engine::AssetType type = [] {                                                                 \
+            engine::AssetType t;                                                                             \
+            t.name = #Class;                                                                                 \
+            t.create = []() -> std::unique_ptr<engine::Asset> { return std::make_unique<Class>(); };         \
+            engine::Fields<Class> f(t.fields);                                                               \
+            Class::DescribeFields(f);                                                                        \
+            return t;                                                                                        \
+        }();                                                                                                 \
+        return type;                                                                                         \
+    }                                                                                                        \
     static engine::detail::AssetRegistrar tb_asset_registrar_##Class(Class::StaticAssetType());

@@ -5,8 +5,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -20,9 +24,15 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-SequenceHandle Component::StartSequence(Sequence sequence) { return scene().StartSequence(*this, std::move(sequence)); }
-void Component::StopSequence(SequenceHandle handle) { scene().StopSequence(handle); }
-void Component::StopAllSequences() { scene().StopSequencesOf(*this); }
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    return scene().StartSequence(*this, std::move(sequence));
+}
+void Component::StopSequence(SequenceHandle handle) {
+    scene().StopSequence(handle);
+}
+void Component::StopAllSequences() {
+    scene().StopSequencesOf(*this);
+}
 
 Object* CopyContext::Map(Object* original) const {
     if (!original) return nullptr;

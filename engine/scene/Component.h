@@ -51,8 +51,7 @@ public:
     virtual void OnDestroy() {}
 
     // Types with nothing authored keep this empty description.
-    template <class F>
-    static void DescribeFields(F&) {}
+    template <class F> static void DescribeFields(F&) {}
 
 private:
     friend class Scene;
@@ -65,11 +64,11 @@ private:
     uint64_t activationSeq_ = 0;
 };
 
-template <class T>
-constexpr uint32_t OverriddenCallbacks() {
+template <class T> constexpr uint32_t OverriddenCallbacks() {
     uint32_t bits = 0;
     if constexpr (!std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>) bits |= kCallFirstFrame;
-    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) bits |= kCallPhysicsStep;
+    if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>)
+        bits |= kCallPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) bits |= kCallFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) bits |= kCallLateFrame;
     return bits;

@@ -8,7 +8,9 @@ std::vector<ComponentType*>& Types() {
 }
 } // namespace
 
-void ComponentRegistry::Register(ComponentType* type) { Types().push_back(type); }
+void ComponentRegistry::Register(ComponentType* type) {
+    Types().push_back(type);
+}
 
 const ComponentType* ComponentRegistry::Find(const std::string& name) {
     for (ComponentType* t : Types())
@@ -16,6 +18,8 @@ const ComponentType* ComponentRegistry::Find(const std::string& name) {
     return nullptr;
 }
 
-const std::vector<ComponentType*>& ComponentRegistry::All() { return Types(); }
+const std::vector<ComponentType*>& ComponentRegistry::All() {
+    return Types();
+}
 
 } // namespace engine

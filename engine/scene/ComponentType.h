@@ -40,12 +40,10 @@ public:
     static const std::vector<ComponentType*>& All();
 };
 
-template <class T>
-constexpr uint32_t OverriddenCallbacks();
+template <class T> constexpr uint32_t OverriddenCallbacks();
 
 namespace detail {
-template <class T>
-struct Registrar {
+template <class T> struct Registrar {
     explicit Registrar(ComponentType& type) { ComponentRegistry::Register(&type); }
 };
 } // namespace detail
@@ -53,33 +51,37 @@ struct Registrar {
 } // namespace engine
 
 // In the class body (public section).
-#define TB_COMPONENT(Class)                                                                             \
-public:                                                                                                 \
-    static engine::ComponentType& StaticType();                                                          \
-    const engine::ComponentType& type() const override { return StaticType(); }
+#define TB_COMPONENT(Class)                                                                                  \
+public:                                                                                                      \
+    static engine::ComponentType& StaticType();                                                              \
+    const engine::ComponentType& type() const override {                                                     \
+        return StaticType();                                                                                 \
+    }
 
 // In a singleton manager's class body, in addition to TB_COMPONENT: `Class::Instance()` returns the
 // live instance of the scene (nullptr when there is none).
-#define TB_SINGLETON(Class)                                                                             \
-public:                                                                                                 \
-    static Class* Instance() { return static_cast<Class*>(StaticType().instance); }
+#define TB_SINGLETON(Class)                                                                                  \
+public:                                                                                                      \
+    static Class* Instance() {                                                                               \
+        return static_cast<Class*>(StaticType().instance);                                                   \
+    }
 
 // In the .cpp file, at namespace scope of the class's namespace.
-#define TB_REGISTER_COMPONENT_EX(Class, order, isSingleton)                                             \
-    engine::ComponentType& Class::StaticType() {                                                         \
-        static engine::ComponentType type = [] {                                                         \
-            engine::ComponentType t;                                                                     \
-            t.name = #Class;                                                                             \
-            t.executionOrder = order;                                                                    \
-            t.singleton = isSingleton;                                                                   \
-            t.callbacks = engine::OverriddenCallbacks<Class>();                                          \
-            t.create = []() -> std::unique_ptr<engine::Component> { return std::make_unique<Class>(); }; \
-            engine::Fields<Class> f(t.fields);                                                           \
-            Class::DescribeFields(f);                                                                    \
-            return t;                                                                                    \
-        }();                                                                                             \
-        return type;                                                                                     \
-    }                                                                                                    \
+#define TB_REGISTER_COMPONENT_EX(Class, order, isSingleton)                                                  \
+    engine::ComponentType& Class::StaticType() {                                                             \
+        static engine::ComponentType type = [] {                                                             \
+            engine::ComponentType t;                                                                         \
+            t.name = #Class;                                                                                 \
+            t.executionOrder = order;                                                                        \
+            t.singleton = isSingleton;                                                                       \
+            t.callbacks = engine::OverriddenCallbacks<Class>();                                              \
+            t.create = []() -> std::unique_ptr<engine::Component> { return std::make_unique<Class>(); };     \
+            engine::Fields<Class> f(t.fields);                                                               \
+            Class::DescribeFields(f);                                                                        \
+            return t;                                                                                        \
+        }();                                                                                                 \
+        return type;                                                                                         \
+    }                                                                                                        \
     static engine::detail::Registrar<Class> tb_registrar_##Class(Class::StaticType());
 
 #define TB_REGISTER_COMPONENT(Class, order) TB_REGISTER_COMPONENT_EX(Class, order, false)

@@ -14,7 +14,9 @@ void Object::SetActive(bool active) {
     RefreshActiveInScene();
 }
 
-void Object::OnParentChanged() { RefreshActiveInScene(); }
+void Object::OnParentChanged() {
+    RefreshActiveInScene();
+}
 
 void Object::RefreshActiveInScene() {
     const Transform* parent = transform_.parent();
@@ -34,7 +36,8 @@ void Object::RefreshActiveInScene() {
         }
     }
     if (activeInScene_ != now) return; // a callback flipped the object back; it handled the children
-    for (size_t i = 0; i < transform_.children().size(); ++i) transform_.children()[i]->object().RefreshActiveInScene();
+    for (size_t i = 0; i < transform_.children().size(); ++i)
+        transform_.children()[i]->object().RefreshActiveInScene();
 }
 
 Component* Object::AddComponent(const ComponentType& type) {
@@ -51,7 +54,8 @@ Component* Object::AddComponent(const ComponentType& type) {
 
 std::string Object::path() const {
     std::string p;
-    for (const Transform* t = &transform_; t; t = t->parent()) p = "/" + t->object().name() + p;
+    for (const Transform* t = &transform_; t; t = t->parent())
+        p = "/" + t->object().name() + p;
     return p;
 }
 

@@ -40,41 +40,33 @@ public:
     bool destroyPending() const { return destroyPending_; }
 
     // Adds a component; on an object active in the scene its creation and activation run at once.
-    template <class T>
-    T* AddComponent() {
-        return static_cast<T*>(AddComponent(T::StaticType()));
-    }
+    template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(T::StaticType())); }
     Component* AddComponent(const ComponentType& type);
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     }
     // Depth-first, this object first; inactive objects only with includeInactive.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) {
         if (!includeInactive && !activeInScene_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (Transform* c : transform_.children())
             if (T* t = c->object().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
         if (!includeInactive && !activeInScene_) return;
         GetComponents<T>(out);
         for (Transform* c : transform_.children())
             c->object().GetComponentsInChildren<T>(out, includeInactive);
     }
-    template <class T>
-    T* GetComponentInParent() {
+    template <class T> T* GetComponentInParent() {
         for (Transform* t = &transform_; t; t = t->parent())
             if (T* c = t->object().GetComponent<T>()) return c;
         return nullptr;

@@ -8,7 +8,8 @@
 namespace engine {
 
 Scene::Scene(std::string name) : name_(std::move(name)) {
-    for (uint32_t& row : collisionMatrix_) row = 0xFFFFFFFFu;
+    for (uint32_t& row : collisionMatrix_)
+        row = 0xFFFFFFFFu;
 }
 
 void Scene::SetLayersCollide(int a, int b, bool collide) {
@@ -23,7 +24,9 @@ bool Scene::LayersCollide(int a, int b) const {
     return (collisionMatrix_[a] >> b) & 1u;
 }
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -47,7 +50,9 @@ Object& Scene::NewObject(std::string name, Transform* parent, bool inScene) {
     return obj;
 }
 
-Object& Scene::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, true); }
+Object& Scene::CreateObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), parent, true);
+}
 
 Object& Scene::CreateTemplate(std::string name, Transform* parent) {
     return NewObject(std::move(name), parent, false);
@@ -74,7 +79,8 @@ void CloneTree(Scene& scene, Object& original, Transform* parent, CopyContext& c
     copy.transform().SetLocalPosition(original.transform().localPosition());
     copy.transform().SetLocalRotation(original.transform().localRotation());
     copy.transform().SetLocalScale(original.transform().localScale());
-    for (const auto& c : original.components()) pairs.emplace_back(c.get(), nullptr);
+    for (const auto& c : original.components())
+        pairs.emplace_back(c.get(), nullptr);
     for (Transform* child : original.transform().children())
         CloneTree(scene, child->object(), &copy.transform(), ctx, pairs, rootCopy, make);
 }
@@ -98,8 +104,9 @@ Object& Scene::CreateCopy(Object& original, const Vec3& position, const Quat& ro
     CopyContext ctx;
     std::vector<std::pair<Component*, Component*>> pairs;
     Object* root = nullptr;
-    CloneTree(*this, original, nullptr, ctx, pairs, root,
-              [](Scene& s, std::string n, Transform* p) -> Object& { return s.CreateTemplate(std::move(n), p); });
+    CloneTree(
+        *this, original, nullptr, ctx, pairs, root,
+        [](Scene& s, std::string n, Transform* p) -> Object& { return s.CreateTemplate(std::move(n), p); });
     // Components, in the original order per object.
     for (auto& [src, dst] : pairs) {
         Object* owner = ctx.Map(&src->object());
@@ -111,11 +118,15 @@ Object& Scene::CreateCopy(Object& original, const Vec3& position, const Quat& ro
         ctx.components[src] = dst;
     }
     for (auto& [src, dst] : pairs)
-        for (const FieldInfo& f : src->type().fields) f.copy(src, dst, ctx);
-    for (auto& [orig, copyObj] : ctx.objects) copyObj->activeSelf_ = orig->activeSelf_;
+        for (const FieldInfo& f : src->type().fields)
+            f.copy(src, dst, ctx);
+    for (auto& [orig, copyObj] : ctx.objects)
+        copyObj->activeSelf_ = orig->activeSelf_;
     // Into the scene.
-    templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), root), templateRoots_.end());
-    for (auto& [orig, copyObj] : ctx.objects) copyObj->inScene_ = true;
+    templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), root),
+                         templateRoots_.end());
+    for (auto& [orig, copyObj] : ctx.objects)
+        copyObj->inScene_ = true;
     if (parent) {
         root->transform_.parent_ = parent;
         parent->AddChild(&root->transform_);
@@ -143,12 +154,15 @@ void Scene::Destroy(Component& component) {
 
 void Scene::CollectSubtree(Object& root, std::vector<Object*>& out) {
     out.push_back(&root);
-    for (Transform* c : root.transform().children()) CollectSubtree(c->object(), out);
+    for (Transform* c : root.transform().children())
+        CollectSubtree(c->object(), out);
 }
 
 void Scene::ReleaseObject(Object* object) {
-    for (auto& sys : systems_) sys->OnObjectReleased(*object);
-    for (auto& sys : pendingSystems_) sys->OnObjectReleased(*object);
+    for (auto& sys : systems_)
+        sys->OnObjectReleased(*object);
+    for (auto& sys : pendingSystems_)
+        sys->OnObjectReleased(*object);
     auto it = objectIndex_.find(object);
     if (it == objectIndex_.end()) return;
     const size_t index = it->second;
@@ -183,7 +197,8 @@ void Scene::ProcessDestructions() {
             const bool wasActive = o->activeInScene_;
             o->activeInScene_ = false;
             if (wasActive)
-                for (auto& c : o->components_) DeactivateComponent(*c, true);
+                for (auto& c : o->components_)
+                    DeactivateComponent(*c, true);
         }
         for (Object* o : destroyScratch_)
             for (auto& c : o->components_)
@@ -193,7 +208,8 @@ void Scene::ProcessDestructions() {
                         const_cast<ComponentType&>(c->type()).instance = nullptr;
                 }
         for (Component* c : comps)
-            if (c->type().singleton && c->type().instance == c) const_cast<ComponentType&>(c->type()).instance = nullptr;
+            if (c->type().singleton && c->type().instance == c)
+                const_cast<ComponentType&>(c->type()).instance = nullptr;
         // Drop every schedule entry before memory goes.
         scheduleDirty_ = true;
         CompactSchedule();
@@ -211,10 +227,12 @@ void Scene::ProcessDestructions() {
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
             } else if (!t.parent_) {
                 roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
-                templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), o), templateRoots_.end());
+                templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), o),
+                                     templateRoots_.end());
             }
         }
-        for (Object* o : destroyScratch_) ReleaseObject(o);
+        for (Object* o : destroyScratch_)
+            ReleaseObject(o);
         destroyScratch_.clear();
     }
 }
@@ -223,13 +241,15 @@ void Scene::Clear() {
     // Unload runs the same teardown as a destruction, so that every component unsubscribes from
     // what it subscribed to (global events included) before its memory goes.
     std::vector<Object*> all;
-    for (Object* r : roots_) CollectSubtree(*r, all);
+    for (Object* r : roots_)
+        CollectSubtree(*r, all);
     for (Object* o : all) {
         const bool wasActive = o->activeInScene_;
         o->activeInScene_ = false;
         o->destroyPending_ = true;
         if (wasActive)
-            for (auto& c : o->components_) DeactivateComponent(*c, true);
+            for (auto& c : o->components_)
+                DeactivateComponent(*c, true);
     }
     for (Object* o : all)
         for (auto& c : o->components_)
@@ -241,8 +261,10 @@ void Scene::Clear() {
         for (auto& c : o->components_)
             if (c->type().singleton && c->type().instance == c.get())
                 const_cast<ComponentType&>(c->type()).instance = nullptr;
-    for (auto& list : lists_) list.clear();
-    for (auto& list : pendingSchedule_) list.clear();
+    for (auto& list : lists_)
+        list.clear();
+    for (auto& list : pendingSchedule_)
+        list.clear();
     pendingFirstFrame_.clear();
     pendingDestroy_.clear();
     pendingComponentDestroy_.clear();
@@ -293,7 +315,8 @@ Asset* Scene::FindAsset(const AssetType& type, std::string_view name) const {
 
 void Scene::SetLayerNames(std::vector<std::string> names) {
     layerNames_ = std::move(names);
-    if (layerNames_.empty() || layerNames_[0] != "Default") layerNames_.insert(layerNames_.begin(), "Default");
+    if (layerNames_.empty() || layerNames_[0] != "Default")
+        layerNames_.insert(layerNames_.begin(), "Default");
 }
 
 int Scene::LayerFromName(std::string_view name) const {
@@ -315,8 +338,8 @@ void Scene::CreateComponent(Component& c) {
     ComponentType& type = const_cast<ComponentType&>(c.type());
     if (type.singleton) {
         if (type.instance && type.instance != &c) {
-            const std::string msg = "a second " + type.name + " in scene " + name_ + " (on " + c.object().path() +
-                                    "); the first one stays the instance";
+            const std::string msg = "a second " + type.name + " in scene " + name_ + " (on " +
+                                    c.object().path() + "); the first one stays the instance";
             Log::Warn(msg);
             errors_.push_back(msg);
         } else {
@@ -355,7 +378,8 @@ void Scene::Start() {
     if (started_) return;
     started_ = true;
     std::vector<Object*> roots = roots_;
-    for (Object* r : roots) r->RefreshActiveInScene();
+    for (Object* r : roots)
+        r->RefreshActiveInScene();
 }
 
 void Scene::AddSystem(std::unique_ptr<SceneSystem> system, std::type_index key) {
@@ -368,7 +392,8 @@ void Scene::AddSystem(std::unique_ptr<SceneSystem> system, std::type_index key) 
 
 void Scene::MergePendingSystems() {
     if (pendingSystems_.empty()) return;
-    for (auto& sys : pendingSystems_) systems_.push_back(std::move(sys));
+    for (auto& sys : pendingSystems_)
+        systems_.push_back(std::move(sys));
     pendingSystems_.clear();
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const auto& a, const auto& b) { return a->order() < b->order(); });
@@ -393,8 +418,10 @@ void Scene::CompactSchedule() {
     if (!scheduleDirty_) return;
     scheduleDirty_ = false;
     auto stale = [](const Entry& e) { return !e.component->active_ || e.component->activationSeq_ != e.seq; };
-    for (auto& list : lists_) std::erase_if(list, stale);
-    for (auto& list : pendingSchedule_) std::erase_if(list, stale);
+    for (auto& list : lists_)
+        std::erase_if(list, stale);
+    for (auto& list : pendingSchedule_)
+        std::erase_if(list, stale);
     std::erase_if(pendingFirstFrame_, [](Component* c) { return !c->active_; });
 }
 
@@ -403,9 +430,9 @@ void Scene::FlushFirstFrames() {
         firstFrameScratch_.clear();
         firstFrameScratch_.swap(pendingFirstFrame_);
         // Execution order first, then activation order (the list is in activation order).
-        std::stable_sort(firstFrameScratch_.begin(), firstFrameScratch_.end(), [](Component* a, Component* b) {
-            return a->type().executionOrder < b->type().executionOrder;
-        });
+        std::stable_sort(
+            firstFrameScratch_.begin(), firstFrameScratch_.end(),
+            [](Component* a, Component* b) { return a->type().executionOrder < b->type().executionOrder; });
         for (Component* c : firstFrameScratch_) {
             if (!c->active_ || c->firstFrameDone_) continue;
             c->firstFrameDone_ = true;
@@ -423,10 +450,17 @@ void Scene::Walk(ListIndex index) {
         Component* c = e.component;
         if (!c->active_ || c->activationSeq_ != e.seq) continue;
         switch (index) {
-        case kPhysics: c->OnPhysicsStep(); break;
-        case kFrameList: c->OnFrame(); break;
-        case kLate: c->OnLateFrame(); break;
-        default: break;
+        case kPhysics:
+            c->OnPhysicsStep();
+            break;
+        case kFrameList:
+            c->OnFrame();
+            break;
+        case kLate:
+            c->OnLateFrame();
+            break;
+        default:
+            break;
         }
     }
 }
@@ -453,7 +487,8 @@ void Scene::RunFrame() {
         Time::SetInPhysicsStep(true);
         Walk(kPhysics);
         ++systemWalks_;
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterPhysicsStep(*this);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->AfterPhysicsStep(*this);
         --systemWalks_;
         Time::SetInPhysicsStep(false);
     }
@@ -463,7 +498,8 @@ void Scene::RunFrame() {
     Walk(kFrameList);
     AdvanceSequences(Time::deltaTime(), Time::unscaledDeltaTime());
     ++systemWalks_;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Advance(*this, Time::deltaTime(), Time::unscaledDeltaTime());
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Advance(*this, Time::deltaTime(), Time::unscaledDeltaTime());
     --systemWalks_;
     MergePendingSystems();
     Walk(kLate);
@@ -538,11 +574,18 @@ bool Scene::SequenceReady(Sequence::Handle h, float scaled, float unscaled) {
     if (w.sinceFrame >= frame_) return false; // waits count from the frame after they began
     switch (w.kind) {
     case WaitKind::None:
-    case WaitKind::NextFrame: return true;
-    case WaitKind::ScaledSeconds: w.remaining -= scaled; return w.remaining <= 1e-9;
-    case WaitKind::RealSeconds: w.remaining -= unscaled; return w.remaining <= 1e-9;
-    case WaitKind::Until: return !w.predicate || w.predicate();
-    default: return true;
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::ScaledSeconds:
+        w.remaining -= scaled;
+        return w.remaining <= 1e-9;
+    case WaitKind::RealSeconds:
+        w.remaining -= unscaled;
+        return w.remaining <= 1e-9;
+    case WaitKind::Until:
+        return !w.predicate || w.predicate();
+    default:
+        return true;
     }
 }
 

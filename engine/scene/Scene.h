@@ -46,7 +46,8 @@ public:
     // Copies the whole tree of original with its components; references that point inside the
     // tree are remapped to the copy. The copy is placed at the world position and rotation given,
     // under parent (world placement kept), and runs its lifecycle at once when active in the scene.
-    Object& CreateCopy(Object& original, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
+    Object& CreateCopy(Object& original, const Vec3& position, const Quat& rotation,
+                       Transform* parent = nullptr);
     Object& CreateCopy(Object& original, Transform* parent = nullptr);
     // Deferred to the end of the frame; children go with their parent.
     void Destroy(Object& object);
@@ -61,8 +62,7 @@ public:
     Object* FindTemplate(std::string_view name) const;
     // First object active in the scene with this name.
     Object* FindObjectByName(std::string_view name) const;
-    template <class T>
-    T* FindComponent(bool includeInactive = false) const {
+    template <class T> T* FindComponent(bool includeInactive = false) const {
         for (Object* r : roots_)
             if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
@@ -83,8 +83,7 @@ public:
     // --- assets (owned by the scene, found by type and name) ---
     Asset& AddAsset(std::unique_ptr<Asset> asset);
     Asset* FindAsset(const AssetType& type, std::string_view name) const;
-    template <class T>
-    T* FindAsset(std::string_view name) const {
+    template <class T> T* FindAsset(std::string_view name) const {
         return static_cast<T*>(FindAsset(T::StaticAssetType(), name));
     }
     const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
@@ -100,8 +99,7 @@ public:
     bool started() const { return started_; }
 
     // --- systems ---
-    template <class T>
-    T& System() {
+    template <class T> T& System() {
         auto it = systemIndex_.find(std::type_index(typeid(T)));
         if (it != systemIndex_.end()) return *static_cast<T*>(it->second);
         auto sys = std::make_unique<T>();
@@ -109,8 +107,7 @@ public:
         AddSystem(std::move(sys), std::type_index(typeid(T)));
         return ref;
     }
-    template <class T>
-    T* FindSystem() const {
+    template <class T> T* FindSystem() const {
         auto it = systemIndex_.find(std::type_index(typeid(T)));
         return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
     }

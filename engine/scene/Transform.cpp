@@ -10,7 +10,8 @@ namespace engine {
 void Transform::MarkDirty() const {
     if (dirty_) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -48,13 +49,15 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
     Quat q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q;
 }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
@@ -71,15 +74,21 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    return Vec3(localToWorld() * Vec4(p, 1.0f));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
     return Vec3(glm::inverse(localToWorld()) * Vec4(p, 1.0f));
 }
 
-Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorld() * Vec4(v, 0.0f)); }
+Vec3 Transform::TransformVector(const Vec3& v) const {
+    return Vec3(localToWorld() * Vec4(v, 0.0f));
+}
 
-void Transform::Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * EulerDegrees(eulerDegrees)); }
+void Transform::Rotate(const Vec3& eulerDegrees) {
+    SetLocalRotation(localRotation_ * EulerDegrees(eulerDegrees));
+}
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
     Vec3 dir = worldTarget - position();
@@ -114,7 +123,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         Vec3 s = worldScale;
         if (parent_) {
             const Vec3 ps = parent_->lossyScale();
-            for (int i = 0; i < 3; ++i) s[i] = ps[i] != 0.0f ? s[i] / ps[i] : s[i];
+            for (int i = 0; i < 3; ++i)
+                s[i] = ps[i] != 0.0f ? s[i] / ps[i] : s[i];
         }
         localScale_ = s;
         SetRotation(worldRot);
@@ -155,7 +165,8 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

@@ -18,9 +18,14 @@ VisibilityStep ClassifyVisibility(const engine::ui::View* view, float f);
 template <class Controller>
 void DispatchVisibility(const engine::ui::View* view, float f, Controller& controller) {
     switch (ClassifyVisibility(view, f)) {
-    case VisibilityStep::Shown: controller.OnShow(); break;
-    case VisibilityStep::Hidden: controller.OnHide(); break;
-    case VisibilityStep::None: break;
+    case VisibilityStep::Shown:
+        controller.OnShow();
+        break;
+    case VisibilityStep::Hidden:
+        controller.OnHide();
+        break;
+    case VisibilityStep::None:
+        break;
     }
 }
 

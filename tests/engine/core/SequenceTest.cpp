@@ -58,13 +58,16 @@ TEST_F(Sequences, StepsInOrderWithScaledWaitsFrozenAtTimeScaleZero) {
     scene.Frame(0.1);
     EXPECT_EQ(g_steps.back(), "next");
     engine::Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 20; ++i) scene.Frame(0.1);
+    for (int i = 0; i < 20; ++i)
+        scene.Frame(0.1);
     EXPECT_EQ(g_steps.back(), "next"); // scaled wait frozen
     engine::Time::SetTimeScale(1.0f);
-    for (int i = 0; i < 5; ++i) scene.Frame(0.1);
+    for (int i = 0; i < 5; ++i)
+        scene.Frame(0.1);
     EXPECT_EQ(g_steps.back(), "scaled");
     engine::Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 5; ++i) scene.Frame(0.1); // real seconds go on at time scale 0
+    for (int i = 0; i < 5; ++i)
+        scene.Frame(0.1); // real seconds go on at time scale 0
     EXPECT_EQ(g_steps.back(), "real");
     engine::Time::SetTimeScale(1.0f);
     scene.Frame(0.1);
@@ -84,7 +87,8 @@ TEST_F(Sequences, StopWhenOwnerObjectDeactivatesButNotWhenComponentDisabled) {
     EXPECT_EQ(g_steps.back(), "next");
     seq->object().SetActive(false);
     EXPECT_EQ(scene.runningSequenceCount(), 0u);
-    for (int i = 0; i < 30; ++i) scene.Frame(0.1);
+    for (int i = 0; i < 30; ++i)
+        scene.Frame(0.1);
     EXPECT_EQ(g_steps.back(), "next");
 }
 

@@ -73,7 +73,7 @@ protected:
 TEST_F(Lifecycle, ComponentsAddedInCreationActivateBeforeTheirAdder) {
     scene.Start();
     scene.CreateObject("M").AddComponent<Manager>();
-    const std::vector<std::string> expected = {"m.create.begin", "p.create", "p.activate", "p.create",
+    const std::vector<std::string> expected = {"m.create.begin", "p.create",     "p.activate", "p.create",
                                                "p.activate",     "m.create.end", "m.activate"};
     EXPECT_EQ(g_calls, expected);
 }
@@ -95,7 +95,8 @@ TEST_F(Lifecycle, TimeScaleZeroRunsNoPhysicsStep) {
     scene.Start();
     scene.CreateObject("A").AddComponent<Probe>();
     engine::Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 10; ++i) scene.Frame(0.05);
+    for (int i = 0; i < 10; ++i)
+        scene.Frame(0.05);
     engine::Time::SetTimeScale(1.0f);
     EXPECT_TRUE(Filter(".physics").empty());
     EXPECT_EQ(Filter(".frame").size(), 10u);
@@ -136,7 +137,8 @@ TEST_F(Lifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(scene.Find("/D/DC"), &child); // still usable until the end of the frame
     EXPECT_TRUE(g_calls.empty());
     scene.Frame();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"d.physics", "d.frame", "d.late", "d.deactivate", "d.destroy"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"d.physics", "d.frame", "d.late", "d.deactivate", "d.destroy"}));
     EXPECT_EQ(scene.Find("/D"), nullptr);
 }
 

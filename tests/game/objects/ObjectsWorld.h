@@ -50,7 +50,8 @@ struct ObjectsWorld {
         engine::SetStore(&store);
         if (sceneFile)
             loaded = engine::LoadSceneText(
-                std::string(R"({"layers": ["Default", "Player", "Blade", "Obstacle", "LevelFinish", "Gate"],)") +
+                std::string(
+                    R"({"layers": ["Default", "Player", "Blade", "Obstacle", "LevelFinish", "Gate"],)") +
                     R"("templates": [{"include": ")" + sceneFile + R"("}]})",
                 scene, "objects-test", engine::LoadOptions{TB_SOURCE_DIR, true});
         else
