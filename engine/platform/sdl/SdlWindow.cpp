@@ -17,7 +17,12 @@ namespace {
 std::string KeyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('a' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return std::string(1, static_cast<char>('0' + (key - SDLK_0)));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(1 + (key - SDLK_F1));
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        // Built by appending: GCC 12's -O3 inlining of "F" + to_string trips a false -Wrestrict.
+        std::string name = "F";
+        name += std::to_string(1 + (key - SDLK_F1));
+        return name;
+    }
     switch (key) {
     case SDLK_ESCAPE:
         return "Escape";
