@@ -52,6 +52,8 @@ struct ObjectsWorld {
             loaded = engine::LoadSceneText(
                 std::string(
                     R"({"layers": ["Default", "Player", "Blade", "Obstacle", "LevelFinish", "Gate"],)") +
+                    R"("assets": [{"include": "assets/scenes/game/level_materials.json"},)" +
+                    R"({"include": "assets/scenes/game/object_materials.json"}],)" +
                     R"("templates": [{"include": ")" + sceneFile + R"("}]})",
                 scene, "objects-test", engine::LoadOptions{TB_SOURCE_DIR, true});
         else
