@@ -12,6 +12,7 @@
 
 #include "app/headless/HeadlessRunner.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -19,22 +20,9 @@ using Json = nlohmann::json;
 
 const std::string kSource = TB_SOURCE_DIR;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tests::ReadAll;
 
-struct RunResult {
-    int code = -1;
-    std::string err;
-    std::vector<std::string> log;
-    std::vector<Json> trace;
-
-    int Count(const std::string& line) const {
-        return static_cast<int>(std::count(log.begin(), log.end(), line));
-    }
+struct RunResult : tests::HeadlessRun {
     // "play Track_Menu_BackgroundMusic", ... for every music line, in order.
     std::vector<std::string> Music() const {
         std::vector<std::string> out;
@@ -61,16 +49,9 @@ protected:
                                          "--trace",
                                          dir_ / (tag + ".trace")};
         if (developer) args.push_back("--dev");
-        std::ostringstream err;
         RunResult run;
-        run.code = RunHeadless(args, err);
-        run.err = err.str();
-        std::istringstream log(ReadAll(dir_ / (tag + ".log")));
-        for (std::string line; std::getline(log, line);)
-            run.log.push_back(line);
-        std::istringstream trace(ReadAll(dir_ / (tag + ".trace")));
-        for (std::string line; std::getline(trace, line);)
-            run.trace.push_back(Json::parse(line));
+        static_cast<tests::HeadlessRun&>(run) =
+            tests::RunAndRead(args, dir_ / (tag + ".log"), dir_ / (tag + ".trace"));
         return run;
     }
 

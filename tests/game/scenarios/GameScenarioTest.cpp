@@ -16,6 +16,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/scene/SceneLoading.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -23,40 +24,17 @@ using Json = nlohmann::json;
 
 const std::string kSource = TB_SOURCE_DIR;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tests::ReadAll;
 
-struct GameRun {
-    int code = -1;
-    std::string err;
-    std::string logText;
-    std::string traceText;
-    std::vector<std::string> log;
-    std::vector<Json> trace;
-
-    bool Logged(const std::string& line) const {
-        for (const std::string& l : log)
-            if (l == line) return true;
-        return false;
-    }
-    // The frame of the n-th trace log line equal to line; -1 when there is none.
-    int FrameOf(const std::string& line, int n = 0) const {
-        for (const Json& j : trace)
-            if (j["kind"] == "log" && j["line"] == line && n-- == 0) return j["frame"].get<int>();
-        return -1;
-    }
+struct GameRun : tests::HeadlessRun {
     // The n-th dump of a component type or an object name, in order.
     Json Dump(const std::string& name, int n = 0) const {
-        for (const Json& j : trace) {
-            if (j["kind"] != "dump" || j.value("object", j.value("type", "")) != name) continue;
-            if (n-- == 0) return j;
+        Json dump = Nth("dump", n, name);
+        if (dump.is_null()) {
+            ADD_FAILURE() << "no dump " << n << " of " << name;
+            return Json::object();
         }
-        ADD_FAILURE() << "no dump " << n << " of " << name;
-        return Json::object();
+        return dump;
     }
     // The stored entries of the n-th store line, key -> value.
     Json Stored(int n = 0) const {
@@ -105,22 +83,12 @@ protected:
         const std::string tag = script + "-" + std::to_string(runs_++);
         const std::string log = dir_ / (tag + ".log");
         const std::string trace = dir_ / (tag + ".trace");
-        std::ostringstream err;
         GameRun run;
-        run.code =
-            RunHeadless({"--headless", "--scene", "game", "--seed", "7", "--dt", "0.016666666666666666",
-                         "--frames", "3000", "--data-dir", data(), "--log", log, "--trace", trace, "--script",
-                         kSource + "/tests/scenarios/game/" + script + ".script"},
-                        err);
-        run.err = err.str();
-        run.logText = ReadAll(log);
-        run.traceText = ReadAll(trace);
-        std::istringstream logLines(run.logText);
-        for (std::string line; std::getline(logLines, line);)
-            run.log.push_back(line);
-        std::istringstream traceLines(run.traceText);
-        for (std::string line; std::getline(traceLines, line);)
-            if (!line.empty()) run.trace.push_back(Json::parse(line));
+        static_cast<tests::HeadlessRun&>(run) =
+            tests::RunAndRead({"--headless", "--scene", "game", "--seed", "7", "--dt", "0.016666666666666666",
+                               "--frames", "3000", "--data-dir", data(), "--log", log, "--trace", trace,
+                               "--script", kSource + "/tests/scenarios/game/" + script + ".script"},
+                              log, trace);
         return run;
     }
 

@@ -12,6 +12,7 @@
 #include "app/cli/StoreCommand.h"
 #include "app/headless/HeadlessRunner.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
@@ -19,34 +20,9 @@ using Json = nlohmann::json;
 
 const std::string kSource = TB_SOURCE_DIR;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tests::ReadAll;
 
-struct ScenarioRun {
-    int code = -1;
-    std::string err;
-    std::vector<std::string> log;
-    std::vector<Json> trace;
-
-    bool Logged(const std::string& line) const { return Index(line) >= 0; }
-    int Index(const std::string& line) const {
-        for (size_t i = 0; i < log.size(); ++i)
-            if (log[i] == line) return static_cast<int>(i);
-        return -1;
-    }
-    // The n-th trace line of a kind (dumps of one name, or store lines), in order.
-    Json Nth(const std::string& kind, int n, const std::string& object = "") const {
-        for (const Json& j : trace) {
-            if (j["kind"] != kind) continue;
-            if (!object.empty() && j.value("object", j.value("type", "")) != object) continue;
-            if (n-- == 0) return j;
-        }
-        return Json();
-    }
+struct ScenarioRun : tests::HeadlessRun {
     Json Stored(int n, const std::string& key) const {
         const Json s = Nth("store", n);
         return s.is_null() || !s["entries"].contains(key) ? Json() : s["entries"][key]["value"];
@@ -78,16 +54,8 @@ protected:
                                          "--script",
                                          kSource + "/tests/scenarios/ui/" + script + ".script"};
         if (dev) args.push_back("--dev");
-        std::ostringstream err;
         ScenarioRun run;
-        run.code = RunHeadless(args, err);
-        run.err = err.str();
-        std::istringstream logText(ReadAll(log));
-        for (std::string line; std::getline(logText, line);)
-            run.log.push_back(line);
-        std::istringstream traceText(ReadAll(trace));
-        for (std::string line; std::getline(traceText, line);)
-            if (!line.empty()) run.trace.push_back(Json::parse(line));
+        static_cast<tests::HeadlessRun&>(run) = tests::RunAndRead(args, log, trace);
         return run;
     }
 
