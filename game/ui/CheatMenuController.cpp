@@ -7,6 +7,7 @@
 #include "engine/ui/Operations.h"
 #include "game/core/LevelManager.h"
 #include "game/player/ProjectileThrower.h"
+#include "game/ui/PauseMenuController.h"
 
 namespace Korvel {
 
@@ -38,7 +39,7 @@ void CheatMenuController::ActivateCheatMenu() {
 
 void CheatMenuController::DeactivateCheatMenu() {
     if (cheatMenu) cheatMenu->SetActive(false);
-    engine::Time::SetTimeScale(1.0f);
+    PauseMenuController::RestoreTimeScale();
     for (engine::Object* other : otherUIElements)
         if (other) other->SetActive(true);
 }

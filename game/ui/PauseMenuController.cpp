@@ -37,6 +37,11 @@ void PauseMenuController::OnStateChange(GameState gsOld, GameState gsNew) {
     }
 }
 
+void PauseMenuController::RestoreTimeScale() {
+    const GameMotor* motor = GameMotor::Instance();
+    engine::Time::SetTimeScale(motor && motor->GetState() == GameState::PAUSED ? 0.0f : 1.0f);
+}
+
 void PauseMenuController::OnFocusLost() {
     // Only a playing run pauses; a focus change outside one leaves the game as it is.
     if (GameMotor* motor = GameMotor::Instance(); motor && motor->IsPlaying()) motor->PauseGame();

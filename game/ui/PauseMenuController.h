@@ -24,6 +24,11 @@ public:
     // Button.
     void OnButtonResumeClick();
 
+    // The time scale the game should run at when a menu that froze time closes: still frozen
+    // while the game is paused, so that closing the settings or developer menu never lets a
+    // paused run move.
+    static void RestoreTimeScale();
+
 private:
     void OnStateChange(GameState gsOld, GameState gsNew);
     void OnFocusLost();

@@ -8,6 +8,7 @@
 #include "engine/ui/Operations.h"
 #include "game/player/PlayerController.h"
 #include "game/storage/GameSettingsManager.h"
+#include "game/ui/PauseMenuController.h"
 
 namespace Korvel {
 
@@ -47,7 +48,7 @@ void SettingsMenuController::ActivateSettingsMenu() {
 void SettingsMenuController::DeactivateSettingsMenu() {
     if (PlayerIsIdle() && upgradesMenu) upgradesMenu->SetActive(true);
     if (settingsMenu) settingsMenu->SetActive(false);
-    engine::Time::SetTimeScale(1.0f);
+    PauseMenuController::RestoreTimeScale();
 }
 
 void SettingsMenuController::AudioButton() {

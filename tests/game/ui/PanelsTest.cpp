@@ -8,6 +8,7 @@
 #include "engine/platform/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/SettingsMenuController.h"
 #include "game/upgrades/UpgradesManager.h"
 #include "tests/game/ui/UiScene.h"
 
@@ -150,6 +151,19 @@ TEST(PanelsSceneTest, PauseFreezesGameTimeUntilResume) {
     EXPECT_FALSE(ui.Active(kPlay + "/PauseOverlay"));
     ui.Frames(1);
     EXPECT_GT(engine::Time::time(), frozen);
+}
+
+TEST(PanelsSceneTest, ClosingTheSettingsPanelKeepsAPausedGameFrozen) {
+    UiScene ui;
+    ui.Load();
+    ui.Frames(30);
+    ASSERT_TRUE(ui.Press("SettingsMenuController", "ActivateSettingsMenu"));
+    engine::Focus::OnFocusLost().Raise(); // the window loses focus with the panel open
+    ASSERT_EQ(ui.state(), GameState::PAUSED);
+    ui.scene.FindComponent<Korvel::SettingsMenuController>()->DeactivateSettingsMenu();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_TRUE(ui.Press("PauseMenuController", "OnButtonResumeClick"));
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST(PanelsSceneTest, LosingFocusPausesOnlyARunningGame) {
