@@ -1,0 +1,265 @@
+#include "engine/platform/web/WebCanvas.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Focus.h"
+#include "engine/render/gl/GlApi.h"
+
+namespace engine::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+void* GetProc(const char* name) {
+    return emscripten_webgl2_get_proc_address(name);
+}
+
+// The engine's name of a DOM key value ("a", "Escape", "ArrowLeft", " " ...); empty for keys the
+// engine does not name.
+void KeyName(const char* key, char (&out)[12]) {
+    out[0] = '\0';
+    const size_t length = std::strlen(key);
+    auto set = [&out](const char* name) {
+        std::strncpy(out, name, sizeof out - 1);
+        out[sizeof out - 1] = '\0';
+    };
+    if (length == 1) {
+        const unsigned char c = static_cast<unsigned char>(key[0]);
+        if (std::isalpha(c)) {
+            out[0] = static_cast<char>(std::tolower(c));
+            out[1] = '\0';
+        } else if (std::isdigit(c)) {
+            out[0] = static_cast<char>(c);
+            out[1] = '\0';
+        } else if (c == ' ') {
+            set("Space");
+        }
+        return;
+    }
+    if (key[0] == 'F' && length <= 3 && std::isdigit(static_cast<unsigned char>(key[1]))) {
+        const int n = std::atoi(key + 1);
+        if (n >= 1 && n <= 12) set(key);
+        return;
+    }
+    static constexpr std::pair<const char*, const char*> kNames[] = {
+        {"Escape", "Escape"},  {"Enter", "Return"},     {"Tab", "Tab"},    {"Backspace", "Backspace"},
+        {"ArrowLeft", "Left"}, {"ArrowRight", "Right"}, {"ArrowUp", "Up"}, {"ArrowDown", "Down"},
+    };
+    for (const auto& [dom, name] : kNames)
+        if (std::strcmp(key, dom) == 0) set(name);
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
+    auto& canvas = *static_cast<WebCanvas*>(user);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        WebCanvas::QueuedEvent q{};
+        q.x = static_cast<float>(t.targetX);
+        q.y = static_cast<float>(t.targetY);
+        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            if (canvas.primaryFinger != -1 || canvas.mouseDown) continue;
+            canvas.primaryFinger = t.identifier;
+            q.kind = WebCanvas::EventKind::Down;
+        } else if (t.identifier != canvas.primaryFinger) {
+            continue;
+        } else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+            q.kind = WebCanvas::EventKind::Move;
+        } else {
+            canvas.primaryFinger = -1;
+            q.kind = WebCanvas::EventKind::Up;
+        }
+        canvas.Queue(q);
+    }
+    return EM_TRUE; // no scrolling, zooming or emulated mouse events
+}
+
+// DOM buttons: 0 left, 1 middle, 2 right; the engine's: 0 left, 1 right, 2 middle.
+int EngineButton(unsigned short domButton) {
+    return domButton == 1 ? 2 : domButton == 2 ? 1 : 0;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* user) {
+    auto& canvas = *static_cast<WebCanvas*>(user);
+    WebCanvas::QueuedEvent q{};
+    q.x = static_cast<float>(e->targetX);
+    q.y = static_cast<float>(e->targetY);
+    const int button = EngineButton(e->button);
+    switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (button != 0) {
+            q.kind = WebCanvas::EventKind::MouseDown;
+            q.button = button;
+        } else {
+            if (canvas.mouseDown || canvas.primaryFinger != -1) return EM_TRUE;
+            canvas.mouseDown = true;
+            q.kind = WebCanvas::EventKind::Down;
+        }
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (!canvas.mouseDown) return EM_FALSE;
+        q.kind = WebCanvas::EventKind::Move;
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (button != 0) {
+            q.kind = WebCanvas::EventKind::MouseUp;
+            q.button = button;
+        } else {
+            if (!canvas.mouseDown) return EM_FALSE;
+            canvas.mouseDown = false;
+            q.kind = WebCanvas::EventKind::Up;
+        }
+        break;
+    default:
+        return EM_FALSE;
+    }
+    canvas.Queue(q);
+    return EM_TRUE;
+}
+
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
+    if (e->repeat) return EM_FALSE;
+    WebCanvas::QueuedEvent q{};
+    q.kind = WebCanvas::EventKind::Key;
+    KeyName(e->key, q.key);
+    if (q.key[0] == '\0' || q.key[0] == 'F') return EM_FALSE; // the browser keeps F5, F11, F12 ...
+    static_cast<WebCanvas*>(user)->Queue(q);
+    return EM_TRUE;
+}
+
+void QueueFocus(WebCanvas& canvas, bool focused) {
+    WebCanvas::QueuedEvent q{};
+    q.kind = WebCanvas::EventKind::Focus;
+    q.button = focused ? 1 : 0;
+    canvas.Queue(q);
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
+    QueueFocus(*static_cast<WebCanvas*>(user), !e->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL OnWindowFocus(int type, const EmscriptenFocusEvent*, void* user) {
+    QueueFocus(*static_cast<WebCanvas*>(user), type == EMSCRIPTEN_EVENT_FOCUS);
+    return EM_FALSE;
+}
+
+} // namespace
+
+WebCanvas::~WebCanvas() {
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, nullptr);
+    emscripten_set_keydown_callback(window, nullptr, EM_FALSE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_focus_callback(window, nullptr, EM_FALSE, nullptr);
+    emscripten_set_blur_callback(window, nullptr, EM_FALSE, nullptr);
+    if (context_) emscripten_webgl_destroy_context(context_);
+}
+
+bool WebCanvas::Open(std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.antialias = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    context_ = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context_ <= 0) {
+        error = "this browser offers no WebGL2 context";
+        context_ = 0;
+        return false;
+    }
+    emscripten_webgl_make_context_current(context_);
+    if (const char* missing = gl::LoadFunctions(&GetProc)) {
+        error = std::string("WebGL2 lacks ") + missing;
+        return false;
+    }
+    const auto text = [](gl::GLenum name) {
+        const gl::GLubyte* s = gl::GetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    glDescription_ = text(gl::VERSION) + " (" + text(gl::RENDERER) + ")";
+
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(window, this, EM_FALSE, OnMouse);
+    emscripten_set_keydown_callback(window, this, EM_FALSE, OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+    emscripten_set_focus_callback(window, this, EM_FALSE, OnWindowFocus);
+    emscripten_set_blur_callback(window, this, EM_FALSE, OnWindowFocus);
+    queue_.reserve(64);
+    RefreshSize();
+    return true;
+}
+
+void WebCanvas::RefreshSize() {
+    double cssW = 0.0, cssH = 0.0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    cssW_ = cssW > 0.0 ? cssW : 1.0;
+    cssH_ = cssH > 0.0 ? cssH : 1.0;
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const int w = std::max(1, static_cast<int>(std::lround(cssW_ * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssH_ * ratio)));
+    if (w != drawW_ || h != drawH_) {
+        drawW_ = w;
+        drawH_ = h;
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+    }
+    Input::SetScreenSize(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
+}
+
+void WebCanvas::PumpEvents() {
+    RefreshSize();
+    const float sx = static_cast<float>(drawW_ / cssW_);
+    const float sy = static_cast<float>(drawH_ / cssH_);
+    for (const QueuedEvent& e : queue_) {
+        switch (e.kind) {
+        case EventKind::Down:
+            Input::PointerDown(e.x * sx, e.y * sy);
+            break;
+        case EventKind::Move:
+            Input::PointerMove(e.x * sx, e.y * sy);
+            break;
+        case EventKind::Up:
+            Input::PointerUp();
+            break;
+        case EventKind::MouseDown:
+            Input::MouseButtonDown(e.button);
+            break;
+        case EventKind::MouseUp:
+            Input::MouseButtonUp(e.button);
+            break;
+        case EventKind::Key:
+            Input::KeyPressed(e.key);
+            break;
+        case EventKind::Focus:
+            Focus::Set(e.button != 0);
+            break;
+        }
+    }
+    queue_.clear();
+}
+
+} // namespace engine::web
