@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
@@ -47,6 +48,10 @@ void LevelData::ResetValues(bool bIncreaseLevel) {
 }
 
 void LevelData::OnFrame() {
+    // The run's duration counts the game time of the run once the runner is set going, so that
+    // the stored total play duration is the sum of real runs (frozen while paused).
+    if (const GameMotor* motor = GameMotor::Instance(); motor && motor->IsPlaying() && bIsFirstTouchOccured)
+        fRunDuration += engine::Time::deltaTime();
     if (bIsFirstTouchOccured) return;
     // Every platform reports the primary pointer as the first touch: the left mouse button going
     // down, or the first finger beginning to touch.

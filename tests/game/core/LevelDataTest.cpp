@@ -86,6 +86,29 @@ TEST_F(LevelDataTest, LostGameCountsButStoresNoLevel) {
     EXPECT_EQ(flow.datas->nLevelNumber, 1);
 }
 
+TEST_F(LevelDataTest, RunDurationCountsPlayingTimeAfterTheFirstTouchIntoTheStoredTotal) {
+    StartFirstGame();
+    for (int i = 0; i < 30; ++i)
+        flow.Frame(); // waiting for the first touch counts nothing
+    EXPECT_EQ(flow.datas->fRunDuration, 0.0f);
+    engine::Input::BeginFrame();
+    engine::Input::PointerDown(10.0f, 10.0f);
+    flow.Frame();
+    for (int i = 0; i < 120; ++i)
+        flow.Frame();
+    flow.motor->PauseGame();
+    const float beforePause = flow.datas->fRunDuration;
+    for (int i = 0; i < 60; ++i)
+        flow.Frame(); // paused: not playing
+    EXPECT_EQ(flow.datas->fRunDuration, beforePause);
+    EXPECT_NEAR(beforePause, 2.0f, 0.05f);
+    flow.motor->ResumeGame();
+    flow.motor->FinishGame(false);
+    EXPECT_NEAR(flow.store.GetFloat("Stats_TotalPlayDuration"), beforePause, 1e-4f);
+    engine::Input::BeginFrame();
+    engine::Input::PointerUp();
+}
+
 TEST_F(LevelDataTest, WonRunAboveTheHighscoreStoresIt) {
     flow.store.SetInt("Stats_Highscore", 10);
     StartFirstGame();
