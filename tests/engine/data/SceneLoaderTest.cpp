@@ -141,6 +141,10 @@ struct BadCase {
     const char* message;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Each holds one fault; the message is the loader's whole output.
 const BadCase kBadCases[] = {
     {"bad JSON", "{\n  \"objects\": [}\n",

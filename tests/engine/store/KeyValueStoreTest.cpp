@@ -18,6 +18,10 @@ struct StoreFactory {
     std::function<std::unique_ptr<KeyValueStore>(const std::string& dir)> make;
 };
 
+void PrintTo(const StoreFactory& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class KeyValueStoreTest : public ::testing::TestWithParam<StoreFactory> {
 protected:
     std::unique_ptr<KeyValueStore> Make() { return GetParam().make(dir.path()); }

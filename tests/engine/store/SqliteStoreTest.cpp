@@ -80,6 +80,10 @@ struct CorruptCase {
     std::function<void(const std::string& file)> make;
 };
 
+void PrintTo(const CorruptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SqliteStoreCorrupt : public ::testing::TestWithParam<CorruptCase> {};
 
 TEST_P(SqliteStoreCorrupt, IsMovedAsideWithOneWarningAndTheGameGoesOn) {

@@ -90,6 +90,10 @@ struct GuardCase {
     std::vector<std::string> expectedEvents;
 };
 
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GameMotorGuardTest : public ::testing::TestWithParam<GuardCase> {};
 
 TEST_P(GameMotorGuardTest, EndsInStateWithEvents) {

@@ -155,6 +155,12 @@ struct RunCase {
     const char* outcome;
 };
 
+// Readable, stable test names in the test list.
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << "level " << c.level << ", damage " << c.damageLevel << (c.gameObjects ? ", game templates" : "")
+        << ": " << c.outcome;
+}
+
 class AuthoredLevelRunTest : public LevelRunTest, public ::testing::WithParamInterface<RunCase> {};
 
 // Early levels teach: they are won with no upgrade. Later ones need the damage upgrade on top of
