@@ -27,6 +27,8 @@
 #include "engine/store/web/LocalStorageStore.h"
 #include "engine/ui/UiHooks.h"
 
+// JavaScript bodies below: kept as written.
+// clang-format off
 // The page's loading line: hidden once the first frame is drawn, or showing what went wrong.
 EM_JS(void, tb_page_status, (const char* text), {
     var status = document.getElementById("status");
@@ -41,7 +43,7 @@ EM_JS(void, tb_page_status, (const char* text), {
 EM_JS(int, tb_page_parameter, (const char* name, char* out, int capacity), {
     try {
         var value = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-        if (value == = null) return -1;
+        if (value === null) return -1;
         var length = lengthBytesUTF8(value);
         if (length < capacity) stringToUTF8(value, out, capacity);
         return length;
@@ -49,6 +51,7 @@ EM_JS(int, tb_page_parameter, (const char* name, char* out, int capacity), {
         return -1;
     }
 });
+// clang-format on
 
 namespace {
 

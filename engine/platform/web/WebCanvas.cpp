@@ -1,5 +1,6 @@
 #include "engine/platform/web/WebCanvas.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -19,8 +20,14 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// The renderer's GL functions are Emscripten's own WebGL2 bindings, looked up by name from the
+// renderer's list.
 void* GetProc(const char* name) {
-    return emscripten_webgl2_get_proc_address(name);
+#define TB_WEB_GL_FUNCTION(ret, function, params)                                                            \
+    if (std::strcmp(name, "gl" #function) == 0) return reinterpret_cast<void*>(&::gl##function);
+    TB_GL_FUNCTIONS(TB_WEB_GL_FUNCTION)
+#undef TB_WEB_GL_FUNCTION
+    return nullptr;
 }
 
 // The engine's name of a DOM key value ("a", "Escape", "ArrowLeft", " " ...); empty for keys the

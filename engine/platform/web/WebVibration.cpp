@@ -4,14 +4,17 @@
 
 #include <algorithm>
 
+// JavaScript bodies below: kept as written.
+// clang-format off
 // Vibrates for ms milliseconds (0 stops); a browser without the API or one that refuses (no user
 // gesture yet) does nothing.
 EM_JS(void, tb_vibrate, (int ms), {
     try {
-        if (typeof navigator != = "undefined" && navigator.vibrate) navigator.vibrate(ms);
+        if (typeof navigator !== "undefined" && navigator.vibrate) navigator.vibrate(ms);
     } catch (e) {
     }
 });
+// clang-format on
 
 namespace engine::web {
 namespace {

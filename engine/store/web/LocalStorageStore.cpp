@@ -13,6 +13,8 @@
 // UTF8ToString, so no key or value ever becomes part of JavaScript source. Each call catches the
 // browser's exceptions (no storage, quota exceeded, storage disabled) and reports failure instead.
 
+// JavaScript bodies below: kept as written.
+// clang-format off
 // 1 when the item was written.
 EM_JS(int, tb_local_storage_set, (const char* key, const char* value), {
     try {
@@ -41,7 +43,7 @@ EM_JS(int, tb_local_storage_collect, (const char* prefix), {
         var storage = window.localStorage;
         for (var i = 0; i < storage.length; ++i) {
             var name = storage.key(i);
-            if (name != = null && name.startsWith(p)) Module.tbStoreNames.push(name);
+            if (name !== null && name.startsWith(p)) Module.tbStoreNames.push(name);
         }
         return Module.tbStoreNames.length;
     } catch (e) {
@@ -62,7 +64,7 @@ EM_JS(int, tb_local_storage_collected_name, (int index, char* out, int capacity)
 EM_JS(int, tb_local_storage_get, (const char* key, char* out, int capacity), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
-        if (value == = null) return -1;
+        if (value === null) return -1;
         var length = lengthBytesUTF8(value);
         if (length < capacity) stringToUTF8(value, out, capacity);
         return length;
@@ -70,6 +72,7 @@ EM_JS(int, tb_local_storage_get, (const char* key, char* out, int capacity), {
         return -1;
     }
 });
+// clang-format on
 
 namespace engine::web {
 namespace {
