@@ -2,8 +2,9 @@
 // console, the localStorage store, OpenAL through the browser's audio, vibration, the WebGL2
 // canvas and the renderer), loads the first scene and hands the frame to the browser's animation
 // loop; each frame applies the page's events, advances the clock by the measured frame time, runs
-// every scene and draws. The page's address may choose the first scene, a seed and developer mode:
-// tetherblade.html?scene=NAME&seed=N&dev
+// every scene and draws. The page's address may choose the first scene, a seed, developer mode and
+// a timer-driven frame rate instead of the display's (for headless browsers, whose animation frames
+// come only when they paint): tetherblade.html?scene=NAME&seed=N&dev&fps=N
 #include <emscripten/emscripten.h>
 
 #include <charconv>
@@ -158,6 +159,9 @@ int main() {
         return 1;
     }
     game->lastMs = emscripten_get_now();
-    emscripten_set_main_loop_arg(Frame, game, 0, EM_FALSE);
+    std::string fpsText;
+    int fps = 0;
+    if (PageParameter("fps", fpsText)) std::from_chars(fpsText.data(), fpsText.data() + fpsText.size(), fps);
+    emscripten_set_main_loop_arg(Frame, game, fps > 0 ? fps : 0, EM_FALSE);
     return 0;
 }
