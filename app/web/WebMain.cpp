@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebCanvas.h"
+#include "engine/platform/web/WebConsole.h"
 #include "engine/platform/web/WebVibration.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/render/gl/GlRenderer.h"
@@ -68,7 +69,7 @@ bool PageParameter(const char* name, std::string& value) {
 
 // Everything one page's game owns; made once and kept for the life of the page.
 struct WebGame {
-    StderrSink console; // the browser console
+    web::WebConsoleSink console;
     std::unique_ptr<web::LocalStorageStore> store;
     web::WebVibration vibration;
     web::WebCanvas canvas;
