@@ -226,7 +226,9 @@ void WebCanvas::RefreshSize() {
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     cssW_ = cssW > 0.0 ? cssW : 1.0;
     cssH_ = cssH > 0.0 ? cssH : 1.0;
-    const double ratio = emscripten_get_device_pixel_ratio();
+    // At most two device pixels per CSS pixel: a 3x phone screen would triple the fill work for
+    // little that shows.
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 2.0);
     const int w = std::max(1, static_cast<int>(std::lround(cssW_ * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH_ * ratio)));
     if (w != drawW_ || h != drawH_) {

@@ -1,8 +1,9 @@
 // The browser page's canvas ("#canvas"): a WebGL2 context with the renderer's GL functions loaded
-// from it, the drawing buffer kept at the canvas's CSS size times the device pixel ratio, and the
-// page's touch, mouse, keyboard and visibility events turned into engine::Input and engine::Focus.
-// The first finger (or the left mouse button) is the primary pointer; other fingers are ignored.
-// Events arrive between frames, so they are queued and applied by PumpEvents after Input::BeginFrame.
+// from it, the drawing buffer kept at the canvas's CSS size times the device pixel ratio (at most
+// 2), and the page's touch, mouse, keyboard and visibility events turned into engine::Input and
+// engine::Focus. The first finger (or the left mouse button) is the primary pointer; other fingers
+// are ignored. Events arrive between frames, so they are queued and applied by PumpEvents after
+// Input::BeginFrame.
 #pragma once
 
 #include <cstdint>
