@@ -160,21 +160,27 @@ EM_BOOL OnWindowFocus(int type, const EmscriptenFocusEvent*, void* user) {
     return EM_FALSE;
 }
 
+// Installs the page's input, visibility and focus handlers for target, or removes them all (null).
+void SetCallbacks(WebCanvas* target) {
+    const bool on = target != nullptr;
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_touchstart_callback(kCanvas, target, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchmove_callback(kCanvas, target, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchend_callback(kCanvas, target, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_touchcancel_callback(kCanvas, target, EM_FALSE, on ? OnTouch : nullptr);
+    emscripten_set_mousedown_callback(kCanvas, target, EM_FALSE, on ? OnMouse : nullptr);
+    emscripten_set_mousemove_callback(kCanvas, target, EM_FALSE, on ? OnMouse : nullptr);
+    emscripten_set_mouseup_callback(window, target, EM_FALSE, on ? OnMouse : nullptr);
+    emscripten_set_keydown_callback(window, target, EM_FALSE, on ? OnKey : nullptr);
+    emscripten_set_visibilitychange_callback(target, EM_FALSE, on ? OnVisibility : nullptr);
+    emscripten_set_focus_callback(window, target, EM_FALSE, on ? OnWindowFocus : nullptr);
+    emscripten_set_blur_callback(window, target, EM_FALSE, on ? OnWindowFocus : nullptr);
+}
+
 } // namespace
 
 WebCanvas::~WebCanvas() {
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keydown_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-    emscripten_set_focus_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_blur_callback(window, nullptr, EM_FALSE, nullptr);
+    SetCallbacks(nullptr);
     if (context_) emscripten_webgl_destroy_context(context_);
 }
 
@@ -204,18 +210,7 @@ bool WebCanvas::Open(std::string& error) {
     };
     glDescription_ = text(gl::VERSION) + " (" + text(gl::RENDERER) + ")";
 
-    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, OnTouch);
-    emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, OnTouch);
-    emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, OnTouch);
-    emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, OnTouch);
-    emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, OnMouse);
-    emscripten_set_mousemove_callback(kCanvas, this, EM_FALSE, OnMouse);
-    emscripten_set_mouseup_callback(window, this, EM_FALSE, OnMouse);
-    emscripten_set_keydown_callback(window, this, EM_FALSE, OnKey);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
-    emscripten_set_focus_callback(window, this, EM_FALSE, OnWindowFocus);
-    emscripten_set_blur_callback(window, this, EM_FALSE, OnWindowFocus);
+    SetCallbacks(this);
     queue_.reserve(64);
     RefreshSize();
     return true;
