@@ -33,6 +33,20 @@ void Uniform(GLint loc, const Color& c) {
 
 constexpr GLsizei kInstanceStride = sizeof(render::MeshInstance);
 
+// A float vertex attribute of `count` components at byte `offset` of a `stride`-byte vertex.
+void FloatAttribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
+    EnableVertexAttribArray(index);
+    VertexAttribPointer(index, count, FLOAT, FALSE, stride, reinterpret_cast<const void*>(offset));
+}
+
+// A vertex array with one array buffer of its own, both bound.
+void NewVertexArray(GLuint& vao, GLuint& vbo) {
+    GenVertexArrays(1, &vao);
+    BindVertexArray(vao);
+    GenBuffers(1, &vbo);
+    BindBuffer(ARRAY_BUFFER, vbo);
+}
+
 } // namespace
 
 GlRenderer::~GlRenderer() {
@@ -92,17 +106,11 @@ bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
     for (int k = 0; k < render::kMeshKindCount; ++k) {
         render::MeshData data = render::BuildMesh(static_cast<render::MeshKind>(k));
         GpuMesh& m = meshes_[static_cast<size_t>(k)];
-        GenVertexArrays(1, &m.vao);
-        BindVertexArray(m.vao);
-        GenBuffers(1, &m.vbo);
-        BindBuffer(ARRAY_BUFFER, m.vbo);
+        NewVertexArray(m.vao, m.vbo);
         BufferData(ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(render::MeshVertex)),
                    data.vertices.data(), STATIC_DRAW);
-        EnableVertexAttribArray(0);
-        VertexAttribPointer(0, 3, FLOAT, FALSE, sizeof(render::MeshVertex), nullptr);
-        EnableVertexAttribArray(1);
-        VertexAttribPointer(1, 3, FLOAT, FALSE, sizeof(render::MeshVertex),
-                            reinterpret_cast<const void*>(offsetof(render::MeshVertex, normal)));
+        FloatAttribute(0, 3, sizeof(render::MeshVertex), offsetof(render::MeshVertex, position));
+        FloatAttribute(1, 3, sizeof(render::MeshVertex), offsetof(render::MeshVertex, normal));
         GenBuffers(1, &m.ibo);
         BindBuffer(ELEMENT_ARRAY_BUFFER, m.ibo);
         BufferData(ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
@@ -115,28 +123,14 @@ bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
         }
     }
 
-    GenVertexArrays(1, &lineVao_);
-    BindVertexArray(lineVao_);
-    GenBuffers(1, &lineVbo_);
-    BindBuffer(ARRAY_BUFFER, lineVbo_);
-    EnableVertexAttribArray(0);
-    VertexAttribPointer(0, 3, FLOAT, FALSE, sizeof(render::LineVertex), nullptr);
-    EnableVertexAttribArray(1);
-    VertexAttribPointer(1, 4, FLOAT, FALSE, sizeof(render::LineVertex),
-                        reinterpret_cast<const void*>(offsetof(render::LineVertex, color)));
+    NewVertexArray(lineVao_, lineVbo_);
+    FloatAttribute(0, 3, sizeof(render::LineVertex), offsetof(render::LineVertex, position));
+    FloatAttribute(1, 4, sizeof(render::LineVertex), offsetof(render::LineVertex, color));
 
-    GenVertexArrays(1, &quadVao_);
-    BindVertexArray(quadVao_);
-    GenBuffers(1, &quadVbo_);
-    BindBuffer(ARRAY_BUFFER, quadVbo_);
-    EnableVertexAttribArray(0);
-    VertexAttribPointer(0, 3, FLOAT, FALSE, sizeof(render::QuadVertex), nullptr);
-    EnableVertexAttribArray(1);
-    VertexAttribPointer(1, 2, FLOAT, FALSE, sizeof(render::QuadVertex),
-                        reinterpret_cast<const void*>(offsetof(render::QuadVertex, uv)));
-    EnableVertexAttribArray(2);
-    VertexAttribPointer(2, 4, FLOAT, FALSE, sizeof(render::QuadVertex),
-                        reinterpret_cast<const void*>(offsetof(render::QuadVertex, color)));
+    NewVertexArray(quadVao_, quadVbo_);
+    FloatAttribute(0, 3, sizeof(render::QuadVertex), offsetof(render::QuadVertex, position));
+    FloatAttribute(1, 2, sizeof(render::QuadVertex), offsetof(render::QuadVertex, uv));
+    FloatAttribute(2, 4, sizeof(render::QuadVertex), offsetof(render::QuadVertex, color));
 
     GenVertexArrays(1, &emptyVao_);
     BindVertexArray(0);

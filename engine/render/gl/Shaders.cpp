@@ -3,10 +3,26 @@
 
 namespace engine::gl {
 
+namespace {
+
+// Distance fog shared by the shaders that draw into the world: linear from start to end, off
+// when uFog.z is 0.
+const char* const kFog = R"(
+uniform vec4 uFogColor;
+uniform vec3 uFog; // start, end, enabled
+vec3 Fogged(vec3 colour, float dist) {
+    float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    return mix(colour, uFogColor.rgb, fog);
+}
+)";
+
+} // namespace
+
 std::string ShaderPrologue(ShaderDialect dialect) {
-    if (dialect == ShaderDialect::Es300)
-        return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    return "#version 330 core\n";
+    const std::string version = dialect == ShaderDialect::Es300
+                                    ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                    : "#version 330 core\n";
+    return version + kFog;
 }
 
 const char* const kMeshVertex = R"(
@@ -48,8 +64,6 @@ uniform float uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uCameraPos;
 uniform vec4 uAmbient;
-uniform vec4 uFogColor;
-uniform vec3 uFog; // start, end, enabled
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
@@ -68,8 +82,7 @@ void main() {
     lit = mix(lit, vMain.rgb, uEmission);
     vec3 colour = mix(lit, vMain.rgb, uUnlit);
     float dist = length(uCameraPos - vWorld);
-    float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    colour = mix(colour, uFogColor.rgb, fog);
+    colour = Fogged(colour, dist);
     fragColor = vec4(colour, vMain.a);
 }
 )";
@@ -104,13 +117,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-uniform vec4 uFogColor;
-uniform vec3 uFog;
 out vec4 vColor;
 void main() {
     float dist = length(uCameraPos - aPosition);
-    float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    vColor = vec4(mix(aColor.rgb, uFogColor.rgb, fog), aColor.a);
+    vColor = vec4(Fogged(aColor.rgb, dist), aColor.a);
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
@@ -127,14 +137,11 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
-uniform vec4 uFogColor;
-uniform vec3 uFog;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     float dist = length(uCameraPos - aPosition);
-    float fog = uFog.z * clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    vColor = vec4(mix(aColor.rgb, uFogColor.rgb, fog), aColor.a);
+    vColor = vec4(Fogged(aColor.rgb, dist), aColor.a);
     vUv = aUv;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }

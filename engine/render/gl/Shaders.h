@@ -1,5 +1,6 @@
 // The renderer's GLSL sources, written once in the common subset of GLSL 3.30 core and GLSL ES
 // 3.00; only the version line (and the ES precision line) differs between desktop, phone and web.
+// The prologue also brings the shared distance fog (uFogColor, uFog, Fogged()).
 #pragma once
 
 #include <string>
