@@ -11,6 +11,8 @@ constexpr Vec2 kDefaultScreen{1080.0f, 1920.0f}; // a portrait phone
 struct InputState {
     Vec2 screen = kDefaultScreen;
     bool touchActive = false; // the primary touch exists this frame
+    bool uiOwned = false;     // it began over the UI: the game's reads do not see it
+    bool canceled = false;    // it was cancelled this frame
     Touch touch;
     Vec2 pointer{0.0f};
     bool held[Input::kMouseButtons] = {};
@@ -34,26 +36,52 @@ Vec2 Normalised(Vec2 pixels) {
     return {size.x > 0.0f ? pixels.x / size.x : 0.0f, size.y > 0.0f ? pixels.y / size.y : 0.0f};
 }
 
+// Button 0 is the primary pointer: hidden from the game while the UI owns it.
+bool GameSees(int button) {
+    return ValidButton(button) && !(button == 0 && State().uiOwned);
+}
+
 } // namespace
 
 int Input::touchCount() {
-    return State().touchActive ? 1 : 0;
+    const InputState& s = State();
+    return s.touchActive && !s.uiOwned ? 1 : 0;
 }
 
 Touch Input::GetTouch(int index) {
     const InputState& s = State();
-    if (index == 0 && s.touchActive) return s.touch;
+    if (index == 0 && s.touchActive && !s.uiOwned) return s.touch;
     return Touch{};
 }
 
 bool Input::GetMouseButtonDown(int button) {
-    return ValidButton(button) && State().down[button];
+    return GameSees(button) && State().down[button];
 }
 bool Input::GetMouseButton(int button) {
-    return ValidButton(button) && State().held[button];
+    return GameSees(button) && State().held[button];
 }
 bool Input::GetMouseButtonUp(int button) {
-    return ValidButton(button) && State().up[button];
+    return GameSees(button) && State().up[button];
+}
+bool Input::touchCanceled() {
+    const InputState& s = State();
+    return s.canceled && !s.uiOwned;
+}
+
+bool Input::PointerWentDown() {
+    return State().down[0];
+}
+bool Input::PointerHeld() {
+    return State().held[0];
+}
+bool Input::PointerWentUp() {
+    return State().up[0];
+}
+bool Input::PointerCanceled() {
+    return State().canceled;
+}
+bool Input::pointerOwnedByUi() {
+    return State().uiOwned;
 }
 Vec2 Input::mousePosition() {
     return State().pointer;
@@ -90,8 +118,9 @@ bool Input::IsPointerOverUi(Vec2 screenPoint) {
 void Input::BeginFrame() {
     InputState& s = State();
     if (s.touchActive) {
-        if (s.touch.phase == TouchPhase::Ended) {
+        if (s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Canceled) {
             s.touchActive = false;
+            s.uiOwned = false;
         } else {
             s.touch.phase = TouchPhase::Stationary;
             s.touch.deltaPosition = Vec2(0.0f);
@@ -99,12 +128,15 @@ void Input::BeginFrame() {
     }
     for (int b = 0; b < kMouseButtons; ++b)
         s.down[b] = s.up[b] = false;
+    s.canceled = false;
     s.keys.clear();
 }
 
 void Input::PointerDown(float x, float y) {
     InputState& s = State();
     s.pointer = {x, y};
+    // Ownership is settled where the finger lands, once for the whole touch.
+    if (!s.held[0]) s.uiOwned = IsPointerOverUi(s.pointer);
     if (!s.held[0]) s.down[0] = true;
     s.held[0] = true;
     s.touchActive = true;
@@ -119,7 +151,7 @@ void Input::PointerMove(float x, float y) {
     InputState& s = State();
     const Vec2 to{x, y};
     s.pointer = to;
-    if (!s.touchActive || s.touch.phase == TouchPhase::Ended) return;
+    if (!s.touchActive || s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Canceled) return;
     // A finger that went down this frame keeps its Began phase and a zero delta.
     if (s.touch.phase != TouchPhase::Began) {
         s.touch.deltaPosition += to - s.touch.position;
@@ -134,6 +166,15 @@ void Input::PointerUp() {
     if (s.held[0]) s.up[0] = true;
     s.held[0] = false;
     if (s.touchActive) s.touch.phase = TouchPhase::Ended;
+}
+
+void Input::PointerCancel() {
+    InputState& s = State();
+    if (!s.held[0] && !s.touchActive) return;
+    s.held[0] = false;
+    s.down[0] = false;
+    s.canceled = true;
+    if (s.touchActive) s.touch.phase = TouchPhase::Canceled;
 }
 
 void Input::MouseButtonDown(int button) {

@@ -5,6 +5,12 @@
 // Coordinates are screen pixels with the origin at the top left, x to the right and y down; the
 // normalised position is the same point divided by the screen size (0..1). On every platform the
 // left mouse button is also the first touch (finger id 0), so the game plays like on a phone.
+//
+// A touch that begins over the UI belongs to the UI until it lifts: the game's reads (touches and
+// mouse button 0) do not see it at all, even when it goes down and up within one frame, so a tap
+// on a button never throws, steers or starts a run. The UI reads the primary pointer through the
+// Pointer* queries, whoever owns it. A cancelled touch (the platform took it away: a call, a
+// system gesture, focus loss) ends without a release: the game sees phase Canceled, never an up.
 #pragma once
 
 #include <functional>
@@ -15,7 +21,7 @@
 
 namespace engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended };
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
@@ -39,6 +45,16 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
+    // The game's touch was cancelled by the platform this frame (no release follows).
+    static bool touchCanceled();
+
+    // --- what the UI reads: the primary pointer, whoever owns it ---
+    static bool PointerWentDown();
+    static bool PointerHeld();
+    static bool PointerWentUp();
+    static bool PointerCanceled();
+    // The primary pointer went down over the UI and has not been gone for a whole frame since.
+    static bool pointerOwnedByUi();
 
     // A key went down this frame. Names: "a".."z", "0".."9", "Escape", "Space", "Return", "F1".."F12",
     // "Tab", "Backspace", "Left", "Right", "Up", "Down".
@@ -62,6 +78,8 @@ public:
     static void PointerDown(float x, float y);
     static void PointerMove(float x, float y);
     static void PointerUp();
+    // The platform took the primary pointer away: it ends with no release (no button-up).
+    static void PointerCancel();
     // Other mouse buttons (1 right, 2 middle); button 0 goes through Pointer*.
     static void MouseButtonDown(int button);
     static void MouseButtonUp(int button);

@@ -1,6 +1,8 @@
 // Storage of the focus events.
 #include "engine/platform/Focus.h"
 
+#include "engine/input/Input.h"
+
 namespace engine {
 namespace {
 bool g_focused = true;
@@ -23,6 +25,8 @@ bool Focus::hasFocus() {
 void Focus::Set(bool focused) {
     if (focused == g_focused) return;
     g_focused = focused;
+    // A finger held while the window or page goes away is taken away with it, as phones cancel it.
+    if (!focused) Input::PointerCancel();
     if (focused)
         OnFocusGained().Raise();
     else

@@ -158,8 +158,9 @@ Button* UiSystem::ButtonAt(Scene& scene, Vec2 point) {
 void UiSystem::DispatchPointer(Scene& scene) {
     if (dispatchedFrame_ == scene.frameNumber()) return;
     dispatchedFrame_ = scene.frameNumber();
-    if (Input::GetMouseButtonDown(0)) pressed_ = ButtonAt(scene, Input::mousePosition());
-    if (Input::GetMouseButtonUp(0)) {
+    if (Input::PointerCanceled()) pressed_ = nullptr; // an interrupted tap clicks nothing
+    if (Input::PointerWentDown()) pressed_ = ButtonAt(scene, Input::mousePosition());
+    if (Input::PointerWentUp()) {
         Button* pressed = pressed_;
         pressed_ = nullptr;
         if (pressed && ButtonAt(scene, Input::mousePosition()) == pressed && pressed->usable())

@@ -87,6 +87,13 @@ void ProjectileThrowState::EnterState(ProjectileThrower& projectile) {
 }
 
 void ProjectileThrowState::UpdateState(ProjectileThrower& projectile) {
+    // A touch the platform took away (a call, a system gesture) is no release: the aim is dropped
+    // and the blades go back to the hands.
+    if (engine::Input::touchCanceled()) {
+        projectile.SetAimLine(false);
+        projectile.ChangeState(projectile.IdleState);
+        return;
+    }
     const bool held = engine::Input::GetMouseButton(0);
     bInputExists = held;
     if (held) {

@@ -43,6 +43,12 @@ void SettingsMenuController::ActivateSettingsMenu() {
     if (PlayerIsIdle() && upgradesMenu) upgradesMenu->SetActive(false);
     if (settingsMenu) settingsMenu->SetActive(true);
     engine::Time::SetTimeScale(0.0f);
+    // The buttons show the stored switches as the panel opens, so the first tap does what it shows.
+    if (const GameSettingsManager* settings = GameSettingsManager::Instance()) {
+        ShowSpriteOn(audioButton, settings->GetMusicIsEnabled() != 0 ? audioOnSprite : audioOffSprite);
+        ShowSpriteOn(hapticsButton,
+                     settings->GetVibrationIsEnabled() != 0 ? hapticsOnSprite : hapticsOffSprite);
+    }
 }
 
 void SettingsMenuController::DeactivateSettingsMenu() {

@@ -1,5 +1,5 @@
 // The primary pointer over several frames: touch phases, the mouse-button view of the same finger,
-// keys that last one frame, and the UI hit-test hook.
+// keys that last one frame, the UI hit-test hook, touches owned by the UI and cancelled touches.
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -101,6 +101,60 @@ TEST_F(InputTest, UiHitTestHook) {
     Input::SetUiHitTest([](engine::Vec2 p) { return p.y < 50.0f; });
     EXPECT_TRUE(Input::IsPointerOverUi({1.0f, 10.0f}));
     EXPECT_FALSE(Input::IsPointerOverUi({1.0f, 100.0f}));
+}
+
+// A finger that lands on the UI is the UI's until it lifts: the game never sees it, even when it
+// goes down and up in one frame, while the UI's own reads see every edge.
+TEST_F(InputTest, ATouchThatBeginsOverTheUiIsHiddenFromTheGameUntilItLifts) {
+    Input::SetUiHitTest([](engine::Vec2 p) { return p.y < 50.0f; });
+    struct Frame {
+        const char* actions; // d = down at the UI, g = down on the game area, m = move off the UI, u = up
+        bool gameSees;
+        bool uiDown, uiUp;
+    };
+    const Frame frames[] = {
+        {"du", false, true, true}, // a fast tap within one frame
+        {"", false, false, false},
+        {"d", false, true, false},
+        {"m", false, false, false}, // dragged off the UI: still the UI's
+        {"u", false, false, true},
+        {"g", true, true, false}, // the next touch lands on the game area: the game's
+        {"u", true, false, true},
+    };
+    for (const Frame& f : frames) {
+        Input::BeginFrame();
+        for (const char* a = f.actions; *a; ++a) {
+            if (*a == 'd') Input::PointerDown(10.0f, 10.0f);
+            if (*a == 'g') Input::PointerDown(10.0f, 150.0f);
+            if (*a == 'm') Input::PointerMove(10.0f, 150.0f);
+            if (*a == 'u') Input::PointerUp();
+        }
+        SCOPED_TRACE(f.actions);
+        const bool seen = Input::touchCount() > 0 || Input::GetMouseButtonDown(0) ||
+                          Input::GetMouseButton(0) || Input::GetMouseButtonUp(0);
+        EXPECT_EQ(seen, f.gameSees);
+        EXPECT_EQ(Input::PointerWentDown(), f.uiDown);
+        EXPECT_EQ(Input::PointerWentUp(), f.uiUp);
+    }
+}
+
+TEST_F(InputTest, ACancelledTouchEndsWithoutARelease) {
+    Input::BeginFrame();
+    Input::PointerDown(10.0f, 150.0f);
+    Input::BeginFrame();
+    Input::PointerCancel();
+    EXPECT_TRUE(Input::touchCanceled());
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::PointerWentUp());
+    Input::PointerMove(20.0f, 150.0f); // nothing moves a touch that is gone
+    EXPECT_EQ(Input::GetTouch(0).position, engine::Vec2(10.0f, 150.0f));
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::touchCanceled());
+    Input::PointerCancel(); // with no finger down: nothing to cancel
+    EXPECT_FALSE(Input::touchCanceled());
 }
 
 } // namespace
