@@ -143,18 +143,31 @@ private:
     };
     enum ListIndex { kFirstList = 0, kPhysics = 0, kFrameList = 1, kLate = 2, kListCount = 3 };
 
+    // The tree (Scene.cpp).
     Object& NewObject(std::string name, Transform* parent, bool inScene);
+    // Lifecycle and systems (SceneLifecycle.cpp).
+    void ForgetInstance(const Component& c);
     void AddSystem(std::unique_ptr<SceneSystem> system, std::type_index key);
     void MergePendingSystems();
+    // The frame walk (SceneFrame.cpp).
+    void PrepareFrame();
+    void RunPhysicsSteps();
+    void AdvanceTimed();
     void MergePendingSchedule();
+    void CompactSchedule();
     void FlushFirstFrames();
     void Walk(ListIndex list);
+    // Timed sequences (SceneSequences.cpp).
     void AdvanceSequences(float scaled, float unscaled);
     bool SequenceReady(Sequence::Handle h, float scaled, float unscaled);
-    void ResumeSequence(Running& r);
+    void StopRunning(Running& r);
     void CompactSequences();
-    void CompactSchedule();
+    // Deferred destruction (SceneDestruction.cpp).
     void ProcessDestructions();
+    void CollectDyingObjects();
+    void EndDyingObjects();
+    void RemoveComponent(Component& c);
+    void UnlinkDyingObjects();
     void ReleaseObject(Object* object);
     void CollectSubtree(Object& root, std::vector<Object*>& out);
 
