@@ -8,6 +8,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/core/LevelController.h"
 #include "game/core/LevelManager.h"
+#include "game/feedback/FeedbackEvents.h"
 #include "game/feedback/HapticsHelper.h"
 #include "game/objects/RunContext.h"
 #include "game/upgrades/UpgradesManager.h"
@@ -43,6 +44,7 @@ void CollectibleController::OnTriggerEnter(engine::Collider& other) {
     diamondToGive *= upgrades ? upgrades->_income : 1;
     LevelManager* level = LevelManager::Instance();
     if (level && level->controller) level->controller->DiamondIncreased(diamondToGive);
+    FeedbackEvents::OnDiamondPicked().Raise(transform().position());
 
     if (collectibleBody)
         engine::TweenSystem::Of(scene()).ScaleLocal(collectibleBody->transform(), engine::Vec3(0.0f), 1.0f);

@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "game/feedback/FeedbackEvents.h"
 #include "game/objects/CollectibleController.h"
 #include "game/objects/EnemyUIController.h"
 #include "game/objects/RunContext.h"
@@ -16,6 +17,9 @@
 namespace Korvel {
 
 namespace {
+// The layer of the gauntlet's enemies past the finish line.
+constexpr const char* kLayerGauntlet = "LevelFinish";
+
 void StopIfSet(engine::ParticleSystem* ps) {
     if (ps) ps->Stop();
 }
@@ -74,6 +78,8 @@ void EnemyController::OnTriggerEnter(engine::Collider& other) {
     PlayIfSet(particleSystemToPlay);
     healthPoint -= blade->damage;
     if (enemyUI) enemyUI->UpdateHealthText(healthPoint);
+    FeedbackEvents::OnEnemyHit().Raise(EnemyHit{transform().position(), blade->damage, healthPoint,
+                                                object().layer() == scene().LayerFromName(kLayerGauntlet)});
     if (healthPoint > 0) return;
     Die();
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/feedback/FeedbackEvents.h"
 #include "game/objects/RunContext.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ProjectileController.h"
@@ -66,6 +67,7 @@ void GateController::OnTriggerEnter(engine::Collider& other) {
 
     if (neighbourGate) neighbourGate->SetActive(false);
     if (auto* runner = other.object().GetComponent<PlayerController>()) Grant(*runner);
+    FeedbackEvents::OnGatePassed().Raise(gateType);
 
     if (spriteHolder) spriteHolder->SetActive(false);
     if (canvas) canvas->SetActive(false);

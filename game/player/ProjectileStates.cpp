@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Object.h"
+#include "game/feedback/FeedbackEvents.h"
 #include "game/feedback/HapticsHelper.h"
 #include "game/player/ProjectileController.h"
 #include "game/player/ProjectileThrower.h"
@@ -141,6 +142,7 @@ void ProjectileThrowedState::EnterState(ProjectileThrower& projectile) {
     target = projectile.RunnerPosition() + engine::kForward * projectile.throwPow;
     HapticsHelper::MidLightPulse();
     projectile.SetAimLine(false);
+    FeedbackEvents::OnBladeThrown().Raise();
 }
 
 void ProjectileThrowedState::UpdateState(ProjectileThrower& projectile) {
@@ -206,6 +208,7 @@ void ProjectilePullState::UpdateState(ProjectileThrower& projectile) {
         rotationAngle = 0.0f;
         projectile.ChangeState(projectile.IdleState);
         HapticsHelper::MidLightPulse();
+        FeedbackEvents::OnBladeReturned().Raise();
         projectile.CrossFade("SK_Stickmans_Running_Anim", "SK_Stickmans_Running_Anim");
         timer = projectile.waitTime;
     }
