@@ -1,93 +1,182 @@
 // Multicast events with a fixed signature. Handlers are (object, member function) pairs, bound at
-// compile time so that subscribing allocates only when the list grows and unsubscribing finds the
-// exact pair again:
+// compile time so that subscribing allocates only when the list grows. Subscribing returns a
+// Subscription token; the subscription lasts as long as the token (or until Reset):
 //
-//     motor.OnStartGame.Subscribe<&PlayerController::HandleStartGame>(this);
-//     motor.OnStartGame.Unsubscribe<&PlayerController::HandleStartGame>(this);
+//     engine::Subscription started = motor.OnStartGame.Subscribe<&Probe::HandleStartGame>(&probe);
 //     motor.OnStartGame.Raise();
+//     started.Reset(); // or let the token go
 //
-// Raising calls a snapshot of the list in subscription order: a handler that subscribes or
-// unsubscribes during a raise changes the next raise only. Raising an empty list does nothing.
+// Components subscribe through Component::Subscribe, which keeps the token until the component
+// deactivates. Raising calls a snapshot of the list in subscription order: a handler that subscribes
+// or unsubscribes during a raise changes the next raise only. Raising an empty list does nothing.
+// An event that goes away first ends its subscriptions; their tokens then do nothing.
+//
+// Event<Args...> handlers return nothing. A BasicEvent<R, Args...> has handlers that each return an
+// R; raising it hands every result, in order, to a callable of the caller's.
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-template <class... Args> class Event {
+class EventBase;
+
+class [[nodiscard]] Subscription {
 public:
-    using Thunk = void (*)(void*, Args...);
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
 
-    template <auto Member, class T> void Subscribe(T* target) {
-        handlers_.push_back({target, &Call<Member, T>});
+    // Ends the subscription now; no effect when it already ended.
+    void Reset();
+    bool active() const { return event_ != nullptr; }
+    bool IsTo(const EventBase& event) const { return event_ == &event; }
+
+private:
+    friend class EventBase;
+    explicit Subscription(EventBase& event);
+    EventBase* event_ = nullptr;
+};
+
+// The handler list, independent of the signature; handlers are stored with their thunk's type
+// erased and called back through the typed event.
+class EventBase {
+public:
+    size_t count() const { return handlers_.size(); }
+    bool empty() const { return handlers_.empty(); }
+    // Ends every subscription.
+    void Clear();
+
+protected:
+    using AnyThunk = void (*)();
+    struct Handler {
+        void* target;
+        AnyThunk fn;
+        Subscription* token;
+    };
+
+    EventBase() = default;
+    // Events are owned by their publisher; copying a component never copies its subscribers.
+    EventBase(const EventBase&) {}
+    EventBase& operator=(const EventBase&) { return *this; }
+    ~EventBase() { Clear(); }
+
+    Subscription Add(void* target, AnyThunk fn) {
+        handlers_.push_back({target, fn, nullptr});
+        return Subscription(*this);
     }
 
-    template <auto Member, class T> void Unsubscribe(T* target) { Remove(target, &Call<Member, T>); }
-
-    // Plain function handler with a context pointer (tests, engine glue).
-    void Subscribe(void* context, Thunk fn) { handlers_.push_back({context, fn}); }
-    void Unsubscribe(void* context, Thunk fn) { Remove(context, fn); }
-
-    // Removes every handler bound to target (used when an object is torn down).
-    void UnsubscribeAll(const void* target) {
-        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                       [&](const Handler& h) { return h.target == target; }),
-                        handlers_.end());
-    }
-
-    void Raise(Args... args) {
+    template <class Call> void ForEach(Call&& call) {
         if (handlers_.empty()) return;
         if (depth_ == 0) {
             snapshot_.assign(handlers_.begin(), handlers_.end());
             ++depth_;
             for (size_t i = 0; i < snapshot_.size(); ++i)
-                snapshot_[i].fn(snapshot_[i].target, args...);
+                call(snapshot_[i]);
             --depth_;
             return;
         }
         // A raise from inside a handler of this same event: its own snapshot.
-        std::vector<Handler> nested(handlers_.begin(), handlers_.end());
+        const std::vector<Handler> nested(handlers_.begin(), handlers_.end());
         ++depth_;
         for (const Handler& h : nested)
-            h.fn(h.target, args...);
+            call(h);
         --depth_;
     }
 
-    void operator()(Args... args) { Raise(args...); }
-
-    size_t count() const { return handlers_.size(); }
-    bool empty() const { return handlers_.empty(); }
-    void Clear() { handlers_.clear(); }
-
-    // Events are owned by their publisher; copying a component never copies its subscribers.
-    Event() = default;
-    Event(const Event&) {}
-    Event& operator=(const Event&) { return *this; }
-
 private:
-    struct Handler {
-        void* target;
-        Thunk fn;
-    };
-
-    template <auto Member, class T> static void Call(void* target, Args... args) {
-        (static_cast<T*>(target)->*Member)(args...);
-    }
-
-    void Remove(const void* target, Thunk fn) {
-        // The most recent matching subscription goes first, as a delegate list would do.
-        for (size_t i = handlers_.size(); i-- > 0;) {
-            if (handlers_[i].target == target && handlers_[i].fn == fn) {
-                handlers_.erase(handlers_.begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
-        }
-    }
+    friend class Subscription;
+    void Remove(const Subscription* token);
+    void Retarget(const Subscription* from, Subscription* to);
 
     std::vector<Handler> handlers_;
     std::vector<Handler> snapshot_;
     int depth_ = 0;
 };
+
+inline Subscription::Subscription(EventBase& event) : event_(&event) {
+    event.handlers_.back().token = this;
+}
+
+inline Subscription::Subscription(Subscription&& other) noexcept : event_(other.event_) {
+    other.event_ = nullptr;
+    if (event_) event_->Retarget(&other, this);
+}
+
+inline Subscription& Subscription::operator=(Subscription&& other) noexcept {
+    if (this == &other) return *this;
+    Reset();
+    event_ = other.event_;
+    other.event_ = nullptr;
+    if (event_) event_->Retarget(&other, this);
+    return *this;
+}
+
+inline void Subscription::Reset() {
+    if (!event_) return;
+    event_->Remove(this);
+    event_ = nullptr;
+}
+
+inline void EventBase::Clear() {
+    for (Handler& h : handlers_)
+        h.token->event_ = nullptr;
+    handlers_.clear();
+}
+
+inline void EventBase::Remove(const Subscription* token) {
+    for (size_t i = 0; i < handlers_.size(); ++i)
+        if (handlers_[i].token == token) {
+            handlers_.erase(handlers_.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+inline void EventBase::Retarget(const Subscription* from, Subscription* to) {
+    for (Handler& h : handlers_)
+        if (h.token == from) {
+            h.token = to;
+            return;
+        }
+}
+
+// The class a member function belongs to.
+template <class M> struct MemberClass;
+template <class R, class C, class... A> struct MemberClass<R (C::*)(A...)> { using type = C; };
+template <class R, class C, class... A> struct MemberClass<R (C::*)(A...) const> { using type = C; };
+
+template <class R, class... Args> class BasicEvent : public EventBase {
+public:
+    using Thunk = R (*)(void*, Args...);
+
+    template <auto Member, class T> Subscription Subscribe(T* target) {
+        return Add(target, reinterpret_cast<AnyThunk>(&Call<Member, T>));
+    }
+
+    // Plain function handler with a context pointer (tests, engine glue).
+    Subscription Subscribe(void* context, Thunk fn) { return Add(context, reinterpret_cast<AnyThunk>(fn)); }
+
+    void Raise(Args... args) requires std::is_void_v<R> {
+        ForEach([&](const Handler& h) { reinterpret_cast<Thunk>(h.fn)(h.target, args...); });
+    }
+
+    // Calls every handler and hands its result to use.
+    template <class Use> void Raise(Use&& use, Args... args) requires(!std::is_void_v<R>) {
+        ForEach([&](const Handler& h) { use(reinterpret_cast<Thunk>(h.fn)(h.target, args...)); });
+    }
+
+private:
+    template <auto Member, class T> static R Call(void* target, Args... args) {
+        return (static_cast<T*>(target)->*Member)(args...);
+    }
+};
+
+template <class... Args> using Event = BasicEvent<void, Args...>;
 
 } // namespace engine

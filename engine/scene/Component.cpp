@@ -34,6 +34,12 @@ void Component::StopAllSequences() {
     scene().StopSequencesOf(*this);
 }
 
+bool Component::SubscribedTo(const EventBase& event) const {
+    for (const Subscription& s : subscriptions_)
+        if (s.IsTo(event)) return true;
+    return false;
+}
+
 Object* CopyContext::Map(Object* original) const {
     if (!original) return nullptr;
     auto it = objects.find(original);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Sequence.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/Forward.h"
@@ -36,6 +38,14 @@ public:
     void StopSequence(SequenceHandle handle);
     void StopAllSequences();
 
+    // Subscribes this component's Member to event until the component deactivates (or goes away);
+    // subscriptions are made on activation, so they follow activation order.
+    template <auto Member, class R, class... Args> void Subscribe(BasicEvent<R, Args...>& event) {
+        using Owner = typename MemberClass<decltype(Member)>::type;
+        subscriptions_.push_back(event.template Subscribe<Member>(static_cast<Owner*>(this)));
+    }
+    bool SubscribedTo(const EventBase& event) const;
+
     // Lifecycle callbacks.
     virtual void OnCreate() {}
     virtual void OnActivate() {}
@@ -62,6 +72,7 @@ private:
     bool active_ = false;
     bool firstFrameDone_ = false;
     uint64_t activationSeq_ = 0;
+    std::vector<Subscription> subscriptions_;
 };
 
 template <class T> constexpr uint32_t OverriddenCallbacks() {

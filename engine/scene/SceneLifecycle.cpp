@@ -47,6 +47,7 @@ void Scene::DeactivateComponent(Component& c, bool objectStopped) {
     c.active_ = false;
     scheduleDirty_ = true;
     if (objectStopped) StopSequencesOf(c);
+    c.subscriptions_.clear();
     c.OnDeactivate();
 }
 

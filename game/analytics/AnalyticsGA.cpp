@@ -12,16 +12,12 @@
 
 namespace Korvel {
 
-AnalyticsGA::~AnalyticsGA() {
-    engine::Focus::OnFocusGained().UnsubscribeAll(this);
-}
-
 void AnalyticsGA::OnCreate() {
     Initialize();
 }
 
 void AnalyticsGA::OnActivate() {
-    engine::Focus::OnFocusGained().Subscribe<&AnalyticsGA::OnApplicationResumed>(this);
+    Subscribe<&AnalyticsGA::OnApplicationResumed>(engine::Focus::OnFocusGained());
     SubscribeToLevel();
 }
 
@@ -30,22 +26,12 @@ void AnalyticsGA::OnFirstFrame() {
 }
 
 void AnalyticsGA::SubscribeToLevel() {
-    if (subscribedController_) return;
     LevelManager* manager = LevelManager::Instance();
-    if (!manager || !manager->controller) return;
-    subscribedController_ = manager->controller;
-    subscribedController_->OnFirstTouchOccured.Subscribe<&AnalyticsGA::OnFirstTouch>(this);
-    subscribedController_->OnLevelFailed.Subscribe<&AnalyticsGA::OnLevelFailed>(this);
-    subscribedController_->OnLevelCompleted.Subscribe<&AnalyticsGA::OnLevelCompleted>(this);
-}
-
-void AnalyticsGA::OnDeactivate() {
-    engine::Focus::OnFocusGained().Unsubscribe<&AnalyticsGA::OnApplicationResumed>(this);
-    if (!subscribedController_) return;
-    subscribedController_->OnFirstTouchOccured.Unsubscribe<&AnalyticsGA::OnFirstTouch>(this);
-    subscribedController_->OnLevelFailed.Unsubscribe<&AnalyticsGA::OnLevelFailed>(this);
-    subscribedController_->OnLevelCompleted.Unsubscribe<&AnalyticsGA::OnLevelCompleted>(this);
-    subscribedController_ = nullptr;
+    LevelController* hub = manager ? manager->controller : nullptr;
+    if (!hub || SubscribedTo(hub->OnFirstTouchOccured)) return;
+    Subscribe<&AnalyticsGA::OnFirstTouch>(hub->OnFirstTouchOccured);
+    Subscribe<&AnalyticsGA::OnLevelFailed>(hub->OnLevelFailed);
+    Subscribe<&AnalyticsGA::OnLevelCompleted>(hub->OnLevelCompleted);
 }
 
 void AnalyticsGA::Initialize() {

@@ -8,21 +8,14 @@
 
 namespace Korvel {
 
-class LevelController;
-
 class AnalyticsGA : public engine::Component {
     TB_COMPONENT(AnalyticsGA)
     TB_SINGLETON(AnalyticsGA)
 public:
     static void DescribeFields(engine::Fields<AnalyticsGA>&) {}
 
-    // The application's resume event is global: a scene torn down at once (without deactivation)
-    // must not leave this manager subscribed to it.
-    ~AnalyticsGA() override;
-
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     // Subscribes to the level outcome hub when it did not exist yet at activation.
     void OnFirstFrame() override;
 
@@ -34,9 +27,6 @@ private:
     void OnLevelFailed();
     void OnLevelCompleted();
     void SendProgression(const char* status);
-
-    // The hub this manager is subscribed to (the scene's LevelManager's controller).
-    LevelController* subscribedController_ = nullptr;
 };
 
 } // namespace Korvel

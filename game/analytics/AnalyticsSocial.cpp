@@ -8,16 +8,8 @@
 
 namespace Korvel {
 
-AnalyticsSocial::~AnalyticsSocial() {
-    engine::Focus::OnFocusGained().UnsubscribeAll(this);
-}
-
 void AnalyticsSocial::OnActivate() {
-    engine::Focus::OnFocusGained().Subscribe<&AnalyticsSocial::OnApplicationResumed>(this);
-}
-
-void AnalyticsSocial::OnDeactivate() {
-    engine::Focus::OnFocusGained().Unsubscribe<&AnalyticsSocial::OnApplicationResumed>(this);
+    Subscribe<&AnalyticsSocial::OnApplicationResumed>(engine::Focus::OnFocusGained());
 }
 
 void AnalyticsSocial::ReportActivation() {

@@ -13,11 +13,7 @@ class AnalyticsSocial : public engine::Component {
 public:
     static void DescribeFields(engine::Fields<AnalyticsSocial>&) {}
 
-    // See AnalyticsGA: no subscription to the global resume event outlives the manager.
-    ~AnalyticsSocial() override;
-
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFirstFrame() override { ReportActivation(); }
 
     bool IsServiceInitialized() const { return initialized_; }

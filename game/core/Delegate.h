@@ -10,7 +10,9 @@ namespace Korvel {
 
 template <class Signature> struct EventOfSignature;
 
-template <class... Args> struct EventOfSignature<void(Args...)> { using type = engine::Event<Args...>; };
+template <class R, class... Args> struct EventOfSignature<R(Args...)> {
+    using type = engine::BasicEvent<R, Args...>;
+};
 
 template <class Signature> using EventOf = typename EventOfSignature<Signature>::type;
 

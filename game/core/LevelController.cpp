@@ -13,12 +13,7 @@ namespace Korvel {
 
 void LevelController::OnActivate() {
     if (GameMotor* motor = GameMotor::Instance())
-        motor->OnPrepareNewGame.Subscribe<&LevelController::OnPrepareNewGame>(this);
-}
-
-void LevelController::OnDeactivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        motor->OnPrepareNewGame.Unsubscribe<&LevelController::OnPrepareNewGame>(this);
+        Subscribe<&LevelController::OnPrepareNewGame>(motor->OnPrepareNewGame);
 }
 
 void LevelController::OnPrepareNewGame(bool) {

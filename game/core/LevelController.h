@@ -47,7 +47,6 @@ public:
     }
 
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // The first end of a level wins; later ones do nothing until the next prepare-new-game.
     void FailLevel();

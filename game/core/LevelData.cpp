@@ -22,15 +22,8 @@ void LevelData::OnCreate() {
 
 void LevelData::OnActivate() {
     if (GameMotor* motor = GameMotor::Instance()) {
-        motor->OnPrepareNewGame.Subscribe<&LevelData::OnPrepareNewGame>(this);
-        motor->OnFinishGame.Subscribe<&LevelData::OnFinishGame>(this);
-    }
-}
-
-void LevelData::OnDeactivate() {
-    if (GameMotor* motor = GameMotor::Instance()) {
-        motor->OnPrepareNewGame.Unsubscribe<&LevelData::OnPrepareNewGame>(this);
-        motor->OnFinishGame.Unsubscribe<&LevelData::OnFinishGame>(this);
+        Subscribe<&LevelData::OnPrepareNewGame>(motor->OnPrepareNewGame);
+        Subscribe<&LevelData::OnFinishGame>(motor->OnFinishGame);
     }
 }
 

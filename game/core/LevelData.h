@@ -32,7 +32,6 @@ public:
     // Takes the level number from the store.
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     // The first-touch detector.
     void OnFrame() override;
 

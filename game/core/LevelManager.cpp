@@ -36,25 +36,13 @@ void LevelManager::OnCreate() {
 
 void LevelManager::OnActivate() {
     if (GameMotor* motor = GameMotor::Instance()) {
-        motor->OnPrepareNewGame.Subscribe<&LevelManager::OnPrepareNewGame>(this);
-        motor->OnFinishGame.Subscribe<&LevelManager::OnFinishGame>(this);
+        Subscribe<&LevelManager::OnPrepareNewGame>(motor->OnPrepareNewGame);
+        Subscribe<&LevelManager::OnFinishGame>(motor->OnFinishGame);
     }
     if (controller) {
-        controller->OnLevelFailed.Subscribe<&LevelManager::OnLevelFailed>(this);
-        controller->OnLevelCompleted.Subscribe<&LevelManager::OnLevelCompleted>(this);
-        controller->OnLevelDraw.Subscribe<&LevelManager::OnLevelDraw>(this);
-    }
-}
-
-void LevelManager::OnDeactivate() {
-    if (GameMotor* motor = GameMotor::Instance()) {
-        motor->OnPrepareNewGame.Unsubscribe<&LevelManager::OnPrepareNewGame>(this);
-        motor->OnFinishGame.Unsubscribe<&LevelManager::OnFinishGame>(this);
-    }
-    if (controller) {
-        controller->OnLevelFailed.Unsubscribe<&LevelManager::OnLevelFailed>(this);
-        controller->OnLevelCompleted.Unsubscribe<&LevelManager::OnLevelCompleted>(this);
-        controller->OnLevelDraw.Unsubscribe<&LevelManager::OnLevelDraw>(this);
+        Subscribe<&LevelManager::OnLevelFailed>(controller->OnLevelFailed);
+        Subscribe<&LevelManager::OnLevelCompleted>(controller->OnLevelCompleted);
+        Subscribe<&LevelManager::OnLevelDraw>(controller->OnLevelDraw);
     }
 }
 

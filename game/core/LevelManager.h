@@ -56,7 +56,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     // INITIALIZED, then a game prepared and started in one call.
     void OnFirstFrame() override;
 

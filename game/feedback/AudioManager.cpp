@@ -34,19 +34,10 @@ void AudioManager::OnCreate() {
 
 void AudioManager::OnActivate() {
     if (GameMotor* motor = GameMotor::Instance())
-        motor->OnStateChange.Subscribe<&AudioManager::OnGameStateChange>(this);
+        Subscribe<&AudioManager::OnGameStateChange>(motor->OnStateChange);
     if (GameSettingsManager* settings = GameSettingsManager::Instance()) {
-        settings->OnMusicActivationChanged.Subscribe<&AudioManager::OnMusicActivationChanged>(this);
-        settings->OnSfxActivationChanged.Subscribe<&AudioManager::OnSfxActivationChanged>(this);
-    }
-}
-
-void AudioManager::OnDeactivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        motor->OnStateChange.Unsubscribe<&AudioManager::OnGameStateChange>(this);
-    if (GameSettingsManager* settings = GameSettingsManager::Instance()) {
-        settings->OnMusicActivationChanged.Unsubscribe<&AudioManager::OnMusicActivationChanged>(this);
-        settings->OnSfxActivationChanged.Unsubscribe<&AudioManager::OnSfxActivationChanged>(this);
+        Subscribe<&AudioManager::OnMusicActivationChanged>(settings->OnMusicActivationChanged);
+        Subscribe<&AudioManager::OnSfxActivationChanged>(settings->OnSfxActivationChanged);
     }
 }
 

@@ -34,7 +34,6 @@ public:
     // Adds the effect source, then the music source, and applies the stored settings.
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     void EnableMusic(bool bEnabled);
     void EnableSoundFx(bool bEnabled);

@@ -12,17 +12,8 @@
 namespace Korvel {
 
 void EndLevelEnemyManager::OnActivate() {
-    if (GameMotor* motor = GameMotor::Instance()) {
-        motor->OnPrepareNewGame.Subscribe<&EndLevelEnemyManager::OnPrepareNewGame>(this);
-        subscribed_ = true;
-    }
-}
-
-void EndLevelEnemyManager::OnDeactivate() {
-    if (!subscribed_) return;
     if (GameMotor* motor = GameMotor::Instance())
-        motor->OnPrepareNewGame.Unsubscribe<&EndLevelEnemyManager::OnPrepareNewGame>(this);
-    subscribed_ = false;
+        Subscribe<&EndLevelEnemyManager::OnPrepareNewGame>(motor->OnPrepareNewGame);
 }
 
 void EndLevelEnemyManager::OnPrepareNewGame(bool) {

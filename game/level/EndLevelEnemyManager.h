@@ -30,7 +30,6 @@ public:
 
     // Must come after LevelManager's activation: its prepare handler has to run first.
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // Builds the groups for a level (the prepare handler, with the run record's level number and
     // LevelManager's environment holder).
@@ -38,7 +37,6 @@ public:
 
 private:
     void OnPrepareNewGame(bool bIsRematch);
-    bool subscribed_ = false;
 };
 
 } // namespace Korvel

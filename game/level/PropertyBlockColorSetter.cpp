@@ -19,12 +19,7 @@ void PropertyBlockColorSetter::OnCreate() {
 
 void PropertyBlockColorSetter::OnActivate() {
     if (LevelManager* manager = LevelManager::Instance())
-        manager->OnThemeSet.Subscribe<&PropertyBlockColorSetter::OnThemeSet>(this);
-}
-
-void PropertyBlockColorSetter::OnDeactivate() {
-    if (LevelManager* manager = LevelManager::Instance())
-        manager->OnThemeSet.Unsubscribe<&PropertyBlockColorSetter::OnThemeSet>(this);
+        Subscribe<&PropertyBlockColorSetter::OnThemeSet>(manager->OnThemeSet);
 }
 
 void PropertyBlockColorSetter::SetMainColor(const engine::Color& color) {

@@ -47,7 +47,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // Handler of LevelManager.OnThemeSet.
     void OnThemeSet();

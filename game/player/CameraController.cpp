@@ -35,22 +35,11 @@ void CameraController::OnCreate() {
 }
 
 void CameraController::OnActivate() {
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&CameraController::OnPrepareNewGame>(this);
+    if (GameMotor* motor = GameMotor::Instance())
+        Subscribe<&CameraController::OnPrepareNewGame>(motor->OnPrepareNewGame);
     LevelManager* level = LevelManager::Instance();
-    subscribedOutcome_ = level ? level->controller : nullptr;
-    if (subscribedOutcome_)
-        subscribedOutcome_->OnLevelCompleted.Subscribe<&CameraController::PlayConfettiParticles>(this);
-}
-
-void CameraController::OnDeactivate() {
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&CameraController::OnPrepareNewGame>(this);
-    if (subscribedOutcome_)
-        subscribedOutcome_->OnLevelCompleted.Unsubscribe<&CameraController::PlayConfettiParticles>(this);
-    subscribedMotor_ = nullptr;
-    subscribedOutcome_ = nullptr;
+    if (LevelController* outcome = level ? level->controller : nullptr)
+        Subscribe<&CameraController::PlayConfettiParticles>(outcome->OnLevelCompleted);
 }
 
 void CameraController::OnLateFrame() {

@@ -15,9 +15,6 @@ class ParticleSystem;
 
 namespace Korvel {
 
-class GameMotor;
-class LevelController;
-
 class CameraController : public engine::Component {
     TB_COMPONENT(CameraController)
     TB_SINGLETON(CameraController)
@@ -30,7 +27,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnLateFrame() override;
 
     // Starts Shake as a timed sequence of this component.
@@ -62,8 +58,6 @@ private:
     float fSmoothTime = 0.1f;
     engine::Vec3 v3Velocity{0.0f};
     engine::TweenHandle camShakeTweener;
-    GameMotor* subscribedMotor_ = nullptr;
-    LevelController* subscribedOutcome_ = nullptr;
 };
 
 } // namespace Korvel

@@ -41,15 +41,8 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnActivate() {
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&PlayerController::OnPrepareNewGame>(this);
-}
-
-void PlayerController::OnDeactivate() {
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&PlayerController::OnPrepareNewGame>(this);
-    subscribedMotor_ = nullptr;
+    if (GameMotor* motor = GameMotor::Instance())
+        Subscribe<&PlayerController::OnPrepareNewGame>(motor->OnPrepareNewGame);
 }
 
 void PlayerController::OnFirstFrame() {

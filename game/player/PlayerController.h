@@ -18,7 +18,6 @@ class ParticleSystem;
 
 namespace Korvel {
 
-class GameMotor;
 class PlayerMovementController;
 class ProjectileThrower;
 
@@ -65,7 +64,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -85,7 +83,6 @@ public:
 
 private:
     void OnPrepareNewGame(bool bIsRematch);
-    GameMotor* subscribedMotor_ = nullptr;
 };
 
 } // namespace Korvel

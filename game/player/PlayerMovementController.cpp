@@ -41,15 +41,8 @@ void PlayerMovementController::OnCreate() {
 }
 
 void PlayerMovementController::OnActivate() {
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&PlayerMovementController::OnPlayerReset>(this);
-}
-
-void PlayerMovementController::OnDeactivate() {
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&PlayerMovementController::OnPlayerReset>(this);
-    subscribedMotor_ = nullptr;
+    if (GameMotor* motor = GameMotor::Instance())
+        Subscribe<&PlayerMovementController::OnPlayerReset>(motor->OnPrepareNewGame);
 }
 
 void PlayerMovementController::OnFirstFrame() {

@@ -19,8 +19,6 @@ class PathSpline;
 
 namespace Korvel {
 
-class GameMotor;
-
 // The space in which input vectors are given.
 enum class MovementSpace : int32_t { World = 0, Self = 1 };
 
@@ -48,7 +46,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFirstFrame() override;
     void OnFrame() override { MovementStep(); }
 
@@ -79,7 +76,6 @@ private:
     engine::Vec2 initialMotionOffset{0.0f};
     float xValueToBeClamped = 0.0f;
     bool isRestarted = false;
-    GameMotor* subscribedMotor_ = nullptr;
 };
 
 } // namespace Korvel

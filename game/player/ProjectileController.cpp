@@ -39,23 +39,15 @@ void ProjectileController::OnCreate() {
 
 void ProjectileController::OnActivate() {
     damage = UpgradedDamage(damage);
-    subscribedUpgrades_ = UpgradesManager::Instance();
-    if (subscribedUpgrades_)
-        subscribedUpgrades_->OnStatsChanged.Subscribe<&ProjectileController::OnStatsChanged>(this);
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&ProjectileController::OnPrepareNewGame>(this);
+    if (UpgradesManager* upgrades = UpgradesManager::Instance())
+        Subscribe<&ProjectileController::OnStatsChanged>(upgrades->OnStatsChanged);
+    if (GameMotor* motor = GameMotor::Instance())
+        Subscribe<&ProjectileController::OnPrepareNewGame>(motor->OnPrepareNewGame);
     CheckWhichSwordIsActive();
     if (rope) rope->SetEnabled(true);
 }
 
 void ProjectileController::OnDeactivate() {
-    if (subscribedUpgrades_)
-        subscribedUpgrades_->OnStatsChanged.Unsubscribe<&ProjectileController::OnStatsChanged>(this);
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&ProjectileController::OnPrepareNewGame>(this);
-    subscribedUpgrades_ = nullptr;
-    subscribedMotor_ = nullptr;
     if (rope) rope->SetEnabled(false);
 }
 

@@ -16,9 +16,6 @@ class RopeConnection;
 
 namespace Korvel {
 
-class GameMotor;
-class UpgradesManager;
-
 class ProjectileController : public engine::Component {
     TB_COMPONENT(ProjectileController)
 public:
@@ -49,8 +46,6 @@ private:
 
     engine::Rope* rope = nullptr;
     engine::RopeConnection* rcHand = nullptr;
-    GameMotor* subscribedMotor_ = nullptr;
-    UpgradesManager* subscribedUpgrades_ = nullptr;
 };
 
 } // namespace Korvel

@@ -36,21 +36,10 @@ void ProjectileThrower::OnCreate() {
 }
 
 void ProjectileThrower::OnActivate() {
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&ProjectileThrower::OnPrepareNewGame>(this);
-    subscribedUpgrades_ = UpgradesManager::Instance();
-    if (subscribedUpgrades_)
-        subscribedUpgrades_->OnStatsChanged.Subscribe<&ProjectileThrower::OnStatsChanged>(this);
-}
-
-void ProjectileThrower::OnDeactivate() {
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&ProjectileThrower::OnPrepareNewGame>(this);
-    if (subscribedUpgrades_)
-        subscribedUpgrades_->OnStatsChanged.Unsubscribe<&ProjectileThrower::OnStatsChanged>(this);
-    subscribedMotor_ = nullptr;
-    subscribedUpgrades_ = nullptr;
+    if (GameMotor* motor = GameMotor::Instance())
+        Subscribe<&ProjectileThrower::OnPrepareNewGame>(motor->OnPrepareNewGame);
+    if (UpgradesManager* upgrades = UpgradesManager::Instance())
+        Subscribe<&ProjectileThrower::OnStatsChanged>(upgrades->OnStatsChanged);
 }
 
 void ProjectileThrower::OnFirstFrame() {

@@ -17,10 +17,8 @@ class LineRenderer;
 
 namespace Korvel {
 
-class GameMotor;
 class PlayerController;
 class ProjectileController;
-class UpgradesManager;
 
 class ProjectileThrower : public engine::Component {
     TB_COMPONENT(ProjectileThrower)
@@ -50,7 +48,6 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
     void OnPhysicsStep() override;
@@ -75,8 +72,6 @@ private:
     ProjectileController* AddProjectileFromPool();
     void OnPrepareNewGame(bool bIsRematch);
     void OnStatsChanged();
-    GameMotor* subscribedMotor_ = nullptr;
-    UpgradesManager* subscribedUpgrades_ = nullptr;
 };
 
 } // namespace Korvel

@@ -5,7 +5,7 @@
 
 namespace Korvel {
 
-void StorageEventsManager::Announce(const char* line, SequenceEvent& event) {
+void StorageEventsManager::Announce(const char* line, EventOf<engine::Sequence()>& event) {
     engine::Log::Write(line);
     event.Raise([this](engine::Sequence sequence) {
         if (sequence.valid()) StartSequence(std::move(sequence));

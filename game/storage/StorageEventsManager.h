@@ -3,8 +3,9 @@
 // owned by this manager (first step at once, the rest on later frames while the manager is active).
 #pragma once
 
+#include "engine/core/Sequence.h"
 #include "engine/scene/Component.h"
-#include "game/storage/SequenceEvent.h"
+#include "game/core/Delegate.h"
 
 namespace Korvel {
 
@@ -19,11 +20,11 @@ public:
     using OnStoragePlayedGamesCountChangedDelegate = engine::Sequence();
     using OnStorageMaxUnlockedMilestoneChangedDelegate = engine::Sequence();
 
-    SequenceEvent OnStorageHighscoreChanged;
-    SequenceEvent OnStorageCoinsCountChanged;
-    SequenceEvent OnStorageGemsCountChanged;
-    SequenceEvent OnStoragePlayedGamesCountChanged;
-    SequenceEvent OnStorageMaxUnlockedMilestoneChanged;
+    EventOf<OnStorageHighscoreChangedDelegate> OnStorageHighscoreChanged;
+    EventOf<OnStorageCoinsCountChangedDelegate> OnStorageCoinsCountChanged;
+    EventOf<OnStorageGemsCountChangedDelegate> OnStorageGemsCountChanged;
+    EventOf<OnStoragePlayedGamesCountChangedDelegate> OnStoragePlayedGamesCountChanged;
+    EventOf<OnStorageMaxUnlockedMilestoneChangedDelegate> OnStorageMaxUnlockedMilestoneChanged;
 
     static void DescribeFields(engine::Fields<StorageEventsManager>&) {}
 
@@ -34,7 +35,7 @@ public:
     void StorageMaxUnlockedMilestoneChanged();
 
 private:
-    void Announce(const char* line, SequenceEvent& event);
+    void Announce(const char* line, EventOf<engine::Sequence()>& event);
 };
 
 } // namespace Korvel

@@ -14,17 +14,9 @@ void PauseMenuController::DescribeFields(engine::Fields<PauseMenuController>& f)
 }
 
 void PauseMenuController::OnActivate() {
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnStateChange.Subscribe<&PauseMenuController::OnStateChange>(this);
-    engine::Focus::OnFocusLost().Subscribe<&PauseMenuController::OnFocusLost>(this);
-}
-
-void PauseMenuController::OnDeactivate() {
-    if (subscribedMotor_)
-        subscribedMotor_->OnStateChange.Unsubscribe<&PauseMenuController::OnStateChange>(this);
-    engine::Focus::OnFocusLost().Unsubscribe<&PauseMenuController::OnFocusLost>(this);
-    subscribedMotor_ = nullptr;
+    GameMotor* motor = GameMotor::Instance();
+    if (motor) Subscribe<&PauseMenuController::OnStateChange>(motor->OnStateChange);
+    Subscribe<&PauseMenuController::OnFocusLost>(engine::Focus::OnFocusLost());
 }
 
 void PauseMenuController::OnStateChange(GameState gsOld, GameState gsNew) {

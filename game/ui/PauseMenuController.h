@@ -9,8 +9,6 @@
 
 namespace Korvel {
 
-class GameMotor;
-
 class PauseMenuController : public engine::Component {
     TB_COMPONENT(PauseMenuController)
 public:
@@ -19,7 +17,6 @@ public:
     static void DescribeFields(engine::Fields<PauseMenuController>& f);
 
     void OnActivate() override;
-    void OnDeactivate() override;
 
     // Button.
     void OnButtonResumeClick();
@@ -32,8 +29,6 @@ public:
 private:
     void OnStateChange(GameState gsOld, GameState gsNew);
     void OnFocusLost();
-
-    GameMotor* subscribedMotor_ = nullptr;
 };
 
 } // namespace Korvel

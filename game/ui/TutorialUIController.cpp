@@ -14,22 +14,10 @@ void TutorialUIController::DescribeFields(engine::Fields<TutorialUIController>& 
 
 void TutorialUIController::OnActivate() {
     LevelManager* level = LevelManager::Instance();
-    subscribedLevel_ = level ? level->controller : nullptr;
-    if (subscribedLevel_)
-        subscribedLevel_->OnFirstPlayerClicked.Subscribe<&TutorialUIController::DeactivateTutorialMenu>(this);
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&TutorialUIController::ShowTutorial>(this);
-}
-
-void TutorialUIController::OnDeactivate() {
-    if (subscribedLevel_)
-        subscribedLevel_->OnFirstPlayerClicked.Unsubscribe<&TutorialUIController::DeactivateTutorialMenu>(
-            this);
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&TutorialUIController::ShowTutorial>(this);
-    subscribedLevel_ = nullptr;
-    subscribedMotor_ = nullptr;
+    LevelController* hub = level ? level->controller : nullptr;
+    if (hub) Subscribe<&TutorialUIController::DeactivateTutorialMenu>(hub->OnFirstPlayerClicked);
+    GameMotor* motor = GameMotor::Instance();
+    if (motor) Subscribe<&TutorialUIController::ShowTutorial>(motor->OnPrepareNewGame);
 }
 
 void TutorialUIController::ShowTutorial(bool) {

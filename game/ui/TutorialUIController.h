@@ -9,9 +9,6 @@
 
 namespace Korvel {
 
-class GameMotor;
-class LevelController;
-
 class TutorialUIController : public engine::Component {
     TB_COMPONENT(TutorialUIController)
 public:
@@ -21,14 +18,11 @@ public:
     static void DescribeFields(engine::Fields<TutorialUIController>& f);
 
     void OnActivate() override;
-    void OnDeactivate() override;
 
     void ShowTutorial(bool bIsRematch);
     void DeactivateTutorialMenu();
 
 private:
-    GameMotor* subscribedMotor_ = nullptr;
-    LevelController* subscribedLevel_ = nullptr;
 };
 
 } // namespace Korvel

@@ -15,24 +15,13 @@ void UIManager::DescribeFields(engine::Fields<UIManager>& f) {
 }
 
 void UIManager::OnActivate() {
-    subscribedMotor_ = GameMotor::Instance();
-    if (!subscribedMotor_) return;
-    subscribedMotor_->OnPrepareNewGame.Subscribe<&UIManager::OnPrepareNewGame>(this);
-    subscribedMotor_->OnReadyToRun.Subscribe<&UIManager::OnReadyToRun>(this);
-    subscribedMotor_->OnStartGame.Subscribe<&UIManager::OnStartGame>(this);
-    subscribedMotor_->OnFinishGame.Subscribe<&UIManager::OnFinishGame>(this);
-    subscribedMotor_->OnExitGame.Subscribe<&UIManager::OnExitGame>(this);
-}
-
-void UIManager::OnDeactivate() {
-    if (subscribedMotor_) {
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&UIManager::OnPrepareNewGame>(this);
-        subscribedMotor_->OnReadyToRun.Unsubscribe<&UIManager::OnReadyToRun>(this);
-        subscribedMotor_->OnStartGame.Unsubscribe<&UIManager::OnStartGame>(this);
-        subscribedMotor_->OnFinishGame.Unsubscribe<&UIManager::OnFinishGame>(this);
-        subscribedMotor_->OnExitGame.Unsubscribe<&UIManager::OnExitGame>(this);
-    }
-    subscribedMotor_ = nullptr;
+    GameMotor* motor = GameMotor::Instance();
+    if (!motor) return;
+    Subscribe<&UIManager::OnPrepareNewGame>(motor->OnPrepareNewGame);
+    Subscribe<&UIManager::OnReadyToRun>(motor->OnReadyToRun);
+    Subscribe<&UIManager::OnStartGame>(motor->OnStartGame);
+    Subscribe<&UIManager::OnFinishGame>(motor->OnFinishGame);
+    Subscribe<&UIManager::OnExitGame>(motor->OnExitGame);
 }
 
 void UIManager::ShowView(engine::ui::View* view, bool bInstantAction) {

@@ -11,8 +11,6 @@ class View;
 
 namespace Korvel {
 
-class GameMotor;
-
 class UIManager : public engine::Component {
     TB_COMPONENT(UIManager)
     TB_SINGLETON(UIManager)
@@ -27,7 +25,6 @@ public:
     static void DescribeFields(engine::Fields<UIManager>& f);
 
     void OnActivate() override;
-    void OnDeactivate() override;
 
 private:
     void ShowView(engine::ui::View* view, bool bInstantAction);
@@ -40,8 +37,6 @@ private:
     void OnStartGame();
     void OnFinishGame(bool bWin);
     void OnExitGame();
-
-    GameMotor* subscribedMotor_ = nullptr;
 };
 
 } // namespace Korvel

@@ -48,48 +48,21 @@ void UpgradeMenuController::DescribeFields(engine::Fields<UpgradeMenuController>
 }
 
 void UpgradeMenuController::OnActivate() {
-    subscribedMotor_ = GameMotor::Instance();
+    GameMotor* motor = GameMotor::Instance();
     LevelManager* level = LevelManager::Instance();
-    subscribedLevel_ = level ? level->controller : nullptr;
-    subscribedUpgrades_ = UpgradesManager::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&UpgradeMenuController::OnPrepareNewGame>(this);
-    if (subscribedLevel_)
-        subscribedLevel_->OnFirstPlayerClicked.Subscribe<&UpgradeMenuController::HideUpgradeMenu>(this);
-    if (subscribedUpgrades_) {
-        subscribedUpgrades_->OnStatsChanged.Subscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(this);
-        subscribedUpgrades_->OnSpentDiamond.Subscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(this);
-        subscribedUpgrades_->OnSpentDiamond.Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
-            this);
+    LevelController* hub = level ? level->controller : nullptr;
+    UpgradesManager* upgrades = UpgradesManager::Instance();
+    if (motor) Subscribe<&UpgradeMenuController::OnPrepareNewGame>(motor->OnPrepareNewGame);
+    if (hub) Subscribe<&UpgradeMenuController::HideUpgradeMenu>(hub->OnFirstPlayerClicked);
+    if (upgrades) {
+        Subscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(upgrades->OnStatsChanged);
+        Subscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(upgrades->OnSpentDiamond);
+        Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(upgrades->OnSpentDiamond);
     }
-    if (subscribedLevel_) {
-        subscribedLevel_->OnLevelCompleted.Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
-            this);
-        subscribedLevel_->OnLevelFailed.Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(this);
+    if (hub) {
+        Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(hub->OnLevelCompleted);
+        Subscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(hub->OnLevelFailed);
     }
-}
-
-void UpgradeMenuController::OnDeactivate() {
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&UpgradeMenuController::OnPrepareNewGame>(this);
-    if (subscribedLevel_) {
-        subscribedLevel_->OnFirstPlayerClicked.Unsubscribe<&UpgradeMenuController::HideUpgradeMenu>(this);
-        subscribedLevel_->OnLevelCompleted.Unsubscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
-            this);
-        subscribedLevel_->OnLevelFailed.Unsubscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
-            this);
-    }
-    if (subscribedUpgrades_) {
-        subscribedUpgrades_->OnStatsChanged.Unsubscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(
-            this);
-        subscribedUpgrades_->OnSpentDiamond.Unsubscribe<&UpgradeMenuController::UpdateUpgradeButtonTexts>(
-            this);
-        subscribedUpgrades_->OnSpentDiamond.Unsubscribe<&UpgradeMenuController::CheckAndSetButtonBackground>(
-            this);
-    }
-    subscribedMotor_ = nullptr;
-    subscribedLevel_ = nullptr;
-    subscribedUpgrades_ = nullptr;
 }
 
 void UpgradeMenuController::OnFirstFrame() {

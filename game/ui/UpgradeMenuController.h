@@ -12,8 +12,6 @@ class Text;
 
 namespace Korvel {
 
-class GameMotor;
-class LevelController;
 class UpgradesManager;
 
 class UpgradeMenuController : public engine::Component {
@@ -37,7 +35,6 @@ public:
     static void DescribeFields(engine::Fields<UpgradeMenuController>& f);
 
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFirstFrame() override;
 
     void HideUpgradeMenu();
@@ -46,10 +43,6 @@ public:
 
 private:
     void OnPrepareNewGame(bool bIsRematch);
-
-    GameMotor* subscribedMotor_ = nullptr;
-    LevelController* subscribedLevel_ = nullptr;
-    UpgradesManager* subscribedUpgrades_ = nullptr;
 };
 
 } // namespace Korvel

@@ -76,32 +76,16 @@ void ViewFinishController::DescribeFields(engine::Fields<ViewFinishController>& 
 
 void ViewFinishController::OnActivate() {
     LevelManager* level = LevelManager::Instance();
-    subscribedLevel_ = level ? level->controller : nullptr;
-    if (subscribedLevel_) {
-        subscribedLevel_->OnLevelFailed.Subscribe<&ViewFinishController::OnLevelFailed>(this);
-        subscribedLevel_->OnLevelCompleted.Subscribe<&ViewFinishController::OnLevelCompleted>(this);
-        subscribedLevel_->OnLevelDraw.Subscribe<&ViewFinishController::OnLevelDraw>(this);
-        subscribedLevel_->OnDiamondAmountChanged.Subscribe<&ViewFinishController::OnDiamondAmountChanged>(
-            this);
+    LevelController* hub = level ? level->controller : nullptr;
+    if (hub) {
+        Subscribe<&ViewFinishController::OnLevelFailed>(hub->OnLevelFailed);
+        Subscribe<&ViewFinishController::OnLevelCompleted>(hub->OnLevelCompleted);
+        Subscribe<&ViewFinishController::OnLevelDraw>(hub->OnLevelDraw);
+        Subscribe<&ViewFinishController::OnDiamondAmountChanged>(hub->OnDiamondAmountChanged);
     }
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&ViewFinishController::OnPrepareNewGame>(this);
+    GameMotor* motor = GameMotor::Instance();
+    if (motor) Subscribe<&ViewFinishController::OnPrepareNewGame>(motor->OnPrepareNewGame);
     LoadProgress();
-}
-
-void ViewFinishController::OnDeactivate() {
-    if (subscribedLevel_) {
-        subscribedLevel_->OnLevelFailed.Unsubscribe<&ViewFinishController::OnLevelFailed>(this);
-        subscribedLevel_->OnLevelCompleted.Unsubscribe<&ViewFinishController::OnLevelCompleted>(this);
-        subscribedLevel_->OnLevelDraw.Unsubscribe<&ViewFinishController::OnLevelDraw>(this);
-        subscribedLevel_->OnDiamondAmountChanged.Unsubscribe<&ViewFinishController::OnDiamondAmountChanged>(
-            this);
-    }
-    if (subscribedMotor_)
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&ViewFinishController::OnPrepareNewGame>(this);
-    subscribedLevel_ = nullptr;
-    subscribedMotor_ = nullptr;
 }
 
 void ViewFinishController::LoadProgress() {

@@ -21,9 +21,6 @@ class View;
 
 namespace Korvel {
 
-class GameMotor;
-class LevelController;
-
 class ViewFinishController : public engine::Component {
     TB_COMPONENT(ViewFinishController)
 public:
@@ -57,7 +54,6 @@ public:
     static void DescribeFields(engine::Fields<ViewFinishController>& f);
 
     void OnActivate() override;
-    void OnDeactivate() override;
 
     void OnVisibilityChanged(float f);
     void OnShow();
@@ -77,9 +73,6 @@ private:
     void OnLevelDraw();
     void OnLevelCompleted();
     void ShowUnlockedLabel(bool unlocked);
-
-    GameMotor* subscribedMotor_ = nullptr;
-    LevelController* subscribedLevel_ = nullptr;
 };
 
 } // namespace Korvel

@@ -37,40 +37,20 @@ void ViewPlayController::DescribeFields(engine::Fields<ViewPlayController>& f) {
 }
 
 void ViewPlayController::OnActivate() {
-    subscribedMotor_ = GameMotor::Instance();
-    if (subscribedMotor_) {
-        subscribedMotor_->OnPrepareNewGame.Subscribe<&ViewPlayController::OnPrepareNewGame>(this);
-        subscribedMotor_->OnStartGame.Subscribe<&ViewPlayController::OnStartGame>(this);
+    GameMotor* motor = GameMotor::Instance();
+    if (motor) {
+        Subscribe<&ViewPlayController::OnPrepareNewGame>(motor->OnPrepareNewGame);
+        Subscribe<&ViewPlayController::OnStartGame>(motor->OnStartGame);
     }
     LevelManager* level = LevelManager::Instance();
-    subscribedLevel_ = level ? level->controller : nullptr;
-    if (subscribedLevel_) {
-        subscribedLevel_->OnLevelProgressValueChanged
-            .Subscribe<&ViewPlayController::OnLevelProgressValueChanged>(this);
-        subscribedLevel_->OnScoreValueUpdated.Subscribe<&ViewPlayController::OnScoreValueChanged>(this);
-        subscribedLevel_->OnDiamondAmountChanged.Subscribe<&ViewPlayController::UpdateDiamondLabel>(this);
+    LevelController* hub = level ? level->controller : nullptr;
+    if (hub) {
+        Subscribe<&ViewPlayController::OnLevelProgressValueChanged>(hub->OnLevelProgressValueChanged);
+        Subscribe<&ViewPlayController::OnScoreValueChanged>(hub->OnScoreValueUpdated);
+        Subscribe<&ViewPlayController::UpdateDiamondLabel>(hub->OnDiamondAmountChanged);
     }
-    subscribedUpgrades_ = UpgradesManager::Instance();
-    if (subscribedUpgrades_)
-        subscribedUpgrades_->OnSpentDiamond.Subscribe<&ViewPlayController::UpdateTotalDiamondLabel>(this);
-}
-
-void ViewPlayController::OnDeactivate() {
-    if (subscribedMotor_) {
-        subscribedMotor_->OnPrepareNewGame.Unsubscribe<&ViewPlayController::OnPrepareNewGame>(this);
-        subscribedMotor_->OnStartGame.Unsubscribe<&ViewPlayController::OnStartGame>(this);
-    }
-    if (subscribedLevel_) {
-        subscribedLevel_->OnLevelProgressValueChanged
-            .Unsubscribe<&ViewPlayController::OnLevelProgressValueChanged>(this);
-        subscribedLevel_->OnScoreValueUpdated.Unsubscribe<&ViewPlayController::OnScoreValueChanged>(this);
-        subscribedLevel_->OnDiamondAmountChanged.Unsubscribe<&ViewPlayController::UpdateDiamondLabel>(this);
-    }
-    if (subscribedUpgrades_)
-        subscribedUpgrades_->OnSpentDiamond.Unsubscribe<&ViewPlayController::UpdateTotalDiamondLabel>(this);
-    subscribedMotor_ = nullptr;
-    subscribedLevel_ = nullptr;
-    subscribedUpgrades_ = nullptr;
+    UpgradesManager* upgrades = UpgradesManager::Instance();
+    if (upgrades) Subscribe<&ViewPlayController::UpdateTotalDiamondLabel>(upgrades->OnSpentDiamond);
 }
 
 void ViewPlayController::OnPrepareNewGame(bool) {

@@ -14,10 +14,6 @@ class View;
 
 namespace Korvel {
 
-class GameMotor;
-class LevelController;
-class UpgradesManager;
-
 class ViewPlayController : public engine::Component {
     TB_COMPONENT(ViewPlayController)
 public:
@@ -32,7 +28,6 @@ public:
     static void DescribeFields(engine::Fields<ViewPlayController>& f);
 
     void OnActivate() override;
-    void OnDeactivate() override;
 
     void UpdateLevelLabels();
     void OnLevelProgressValueChanged(float fMin, float fMax, float fVal);
@@ -52,10 +47,6 @@ private:
     void UpdateDiamondLabel(int amount);
     void UpdateTotalDiamondLabel();
     void SetDiamondText(int value);
-
-    GameMotor* subscribedMotor_ = nullptr;
-    LevelController* subscribedLevel_ = nullptr;
-    UpgradesManager* subscribedUpgrades_ = nullptr;
 };
 
 } // namespace Korvel

@@ -30,12 +30,7 @@ int32_t TotalDiamonds() {
 
 void UpgradesManager::OnActivate() {
     if (GameMotor* motor = GameMotor::Instance())
-        motor->OnPrepareNewGame.Subscribe<&UpgradesManager::OnPrepareNewGame>(this);
-}
-
-void UpgradesManager::OnDeactivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        motor->OnPrepareNewGame.Unsubscribe<&UpgradesManager::OnPrepareNewGame>(this);
+        Subscribe<&UpgradesManager::OnPrepareNewGame>(motor->OnPrepareNewGame);
 }
 
 void UpgradesManager::OnPrepareNewGame(bool) {

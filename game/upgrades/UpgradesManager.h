@@ -55,7 +55,6 @@ public:
     }
 
     void OnActivate() override;
-    void OnDeactivate() override;
     void OnFirstFrame() override { SetStats(); }
 
     // Reloads the levels and recomputes stats, prices and affordability; raises nothing.

@@ -1,6 +1,8 @@
-// Event raise semantics: subscription order, snapshot during a raise, removal of the exact pair.
+// Event raise semantics: subscription order, snapshot during a raise, removal of exactly the
+// subscription a token stands for, tokens outliving their event, handlers that return results.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,16 +14,17 @@ struct Listener {
     std::vector<std::string>* log;
     std::string name;
     engine::Event<int>* event = nullptr;
-    Listener* other = nullptr;
+    engine::Subscription* other = nullptr;
+    std::vector<engine::Subscription> added;
     void OnValue(int v) { log->push_back(name + std::to_string(v)); }
     void OnOther(int v) { log->push_back(name + "other" + std::to_string(v)); }
     void RemoveOther(int v) {
         log->push_back(name + std::to_string(v));
-        event->Unsubscribe<&Listener::OnValue>(other);
+        other->Reset();
     }
     void AddSelfAgain(int v) {
         log->push_back(name + std::to_string(v));
-        event->Subscribe<&Listener::OnValue>(this);
+        added.push_back(event->Subscribe<&Listener::OnValue>(this));
     }
 };
 
@@ -30,21 +33,22 @@ TEST(Event, RaisesInSubscriptionOrderAndEmptyIsNoOp) {
     engine::Event<int> e;
     e.Raise(1);
     Listener a{&log, "a"}, b{&log, "b"};
-    e.Subscribe<&Listener::OnValue>(&a);
-    e.Subscribe<&Listener::OnValue>(&b);
+    engine::Subscription sa = e.Subscribe<&Listener::OnValue>(&a);
+    engine::Subscription sb = e.Subscribe<&Listener::OnValue>(&b);
     e.Raise(2);
     EXPECT_EQ(log, (std::vector<std::string>{"a2", "b2"}));
 }
 
-TEST(Event, UnsubscribeRemovesOnlyTheSameObjectAndMember) {
+TEST(Event, ResetRemovesOnlyThatSubscription) {
     std::vector<std::string> log;
     engine::Event<int> e;
     Listener a{&log, "a"}, b{&log, "b"};
-    e.Subscribe<&Listener::OnValue>(&a);
-    e.Subscribe<&Listener::OnOther>(&a);
-    e.Subscribe<&Listener::OnValue>(&b);
-    e.Unsubscribe<&Listener::OnValue>(&a);
-    e.Unsubscribe<&Listener::OnValue>(&a); // nothing left to remove: no effect
+    engine::Subscription aValue = e.Subscribe<&Listener::OnValue>(&a);
+    engine::Subscription aOther = e.Subscribe<&Listener::OnOther>(&a);
+    engine::Subscription bValue = e.Subscribe<&Listener::OnValue>(&b);
+    aValue.Reset();
+    aValue.Reset(); // nothing left to remove: no effect
+    EXPECT_FALSE(aValue.active());
     e.Raise(1);
     EXPECT_EQ(log, (std::vector<std::string>{"aother1", "b1"}));
 }
@@ -54,15 +58,70 @@ TEST(Event, ChangesDuringARaiseAffectTheNextRaiseOnly) {
     engine::Event<int> e;
     Listener remover{&log, "r"}, victim{&log, "v"}, adder{&log, "x"};
     remover.event = adder.event = &e;
-    remover.other = &victim;
-    e.Subscribe<&Listener::RemoveOther>(&remover);
-    e.Subscribe<&Listener::OnValue>(&victim);
-    e.Subscribe<&Listener::AddSelfAgain>(&adder);
+    engine::Subscription r = e.Subscribe<&Listener::RemoveOther>(&remover);
+    engine::Subscription v = e.Subscribe<&Listener::OnValue>(&victim);
+    engine::Subscription x = e.Subscribe<&Listener::AddSelfAgain>(&adder);
+    remover.other = &v;
     e.Raise(1); // the victim still hears this raise; the adder's new handler does not
     EXPECT_EQ(log, (std::vector<std::string>{"r1", "v1", "x1"}));
     log.clear();
     e.Raise(2);
     EXPECT_EQ(log, (std::vector<std::string>{"r2", "x2", "x2"}));
+}
+
+TEST(Event, TokenEndsItsSubscriptionWhenItGoesAndFollowsAMove) {
+    std::vector<std::string> log;
+    engine::Event<int> e;
+    Listener a{&log, "a"}, b{&log, "b"};
+    std::vector<engine::Subscription> tokens;
+    {
+        engine::Subscription scoped = e.Subscribe<&Listener::OnValue>(&a);
+        tokens.push_back(std::move(scoped));
+        tokens.push_back(e.Subscribe<&Listener::OnValue>(&b));
+        tokens.push_back(e.Subscribe<&Listener::OnOther>(&b)); // the vector grows: tokens move
+    }
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "bother1"}));
+    tokens.erase(tokens.begin());
+    engine::Subscription kept = std::move(tokens.back());
+    tokens.clear();
+    log.clear();
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"bother2"}));
+}
+
+TEST(Event, TokensOutlivingTheirEventDoNothing) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
+    engine::Subscription token;
+    {
+        auto e = std::make_unique<engine::Event<int>>();
+        token = e->Subscribe<&Listener::OnValue>(&a);
+        EXPECT_TRUE(token.active());
+    }
+    EXPECT_FALSE(token.active());
+    token.Reset();
+    engine::Event<int> cleared;
+    engine::Subscription other = cleared.Subscribe<&Listener::OnValue>(&a);
+    cleared.Clear();
+    EXPECT_FALSE(other.active());
+    cleared.Raise(3);
+    EXPECT_TRUE(log.empty());
+}
+
+struct Producer {
+    int base;
+    int Make(int v) { return base + v; }
+};
+
+TEST(Event, ResultsOfEveryHandlerReachTheCallerInOrder) {
+    engine::BasicEvent<int, int> e;
+    Producer ten{10}, twenty{20};
+    engine::Subscription a = e.Subscribe<&Producer::Make>(&ten);
+    engine::Subscription b = e.Subscribe<&Producer::Make>(&twenty);
+    std::vector<int> results;
+    e.Raise([&](int r) { results.push_back(r); }, 1);
+    EXPECT_EQ(results, (std::vector<int>{11, 21}));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 
@@ -165,6 +166,48 @@ TEST_F(Lifecycle, ComponentActivatedDuringAFrameJoinsOnTheNextFrame) {
     o.SetActive(true);
     scene.Frame();
     EXPECT_EQ(Filter(".frame"), (std::vector<std::string>{"later.frame"}));
+}
+
+// Hears a publisher's event while it is active.
+engine::Event<int> g_announce;
+
+class Hearer : public engine::Component {
+    TB_COMPONENT(Hearer)
+public:
+    std::string label = "h";
+    static void DescribeFields(engine::Fields<Hearer>&) {}
+    void OnActivate() override { Subscribe<&Hearer::Heard>(g_announce); }
+    void Heard(int v) { g_calls.push_back(label + std::to_string(v)); }
+};
+TB_REGISTER_COMPONENT(Hearer, 0)
+
+TEST_F(Lifecycle, SubscriptionsEndOnDeactivationAndFollowActivationOrder) {
+    scene.Start();
+    auto& first = scene.CreateObject("First");
+    first.AddComponent<Hearer>()->label = "first";
+    auto& parent = scene.CreateObject("Parent");
+    auto& child = scene.CreateObject("Second");
+    child.transform().SetParent(&parent.transform());
+    auto* second = child.AddComponent<Hearer>();
+    second->label = "second";
+    g_announce.Raise(1);
+    second->SetEnabled(false);
+    g_announce.Raise(2);
+    second->SetEnabled(true);
+    first.SetActive(false);
+    g_announce.Raise(3);
+    first.SetActive(true); // resubscribes after the second one
+    g_announce.Raise(4);
+    parent.SetActive(false);
+    g_announce.Raise(5);
+    parent.SetActive(true);
+    scene.Destroy(first);
+    scene.Frame();
+    g_announce.Raise(6);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"first1", "second1", "first2", "second3", "second4",
+                                                 "first4", "first5", "second6"}));
+    scene.Clear();
+    EXPECT_TRUE(g_announce.empty());
 }
 
 // A template with internal references is copied with the references remapped.

@@ -37,14 +37,15 @@ TEST(KorvelHelperTest, EachDiamondKeyAddsOneHundredInDeveloperModeOnly) {
             scene.Start();
             scene.Frame(); // the first game starts
             DiamondCounter counter;
-            levelManager->controller->OnDiamondAmountChanged.Subscribe<&DiamondCounter::OnChanged>(&counter);
+            engine::Subscription counting =
+                levelManager->controller->OnDiamondAmountChanged.Subscribe<&DiamondCounter::OnChanged>(
+                    &counter);
             for (int i = 0; i < 3; ++i) {
                 engine::Input::BeginFrame();
                 engine::Input::KeyPressed("f");
                 scene.Frame();
             }
-            levelManager->controller->OnDiamondAmountChanged.Unsubscribe<&DiamondCounter::OnChanged>(
-                &counter);
+            counting.Reset();
             EXPECT_EQ(levelManager->controller->CurrentDiamondAmount(), developer ? 300 : 0);
             const std::vector<int> expected =
                 developer ? std::vector<int>{100, 200, 300} : std::vector<int>{};

@@ -17,16 +17,16 @@ using GS = GameState;
 class MotorProbe {
 public:
     explicit MotorProbe(GameMotor& m) : motor(m) {
-        m.OnStateChange.Subscribe<&MotorProbe::StateChange>(this);
-        m.OnPrepareNewGame.Subscribe<&MotorProbe::Prepare>(this);
-        m.OnReadyToRun.Subscribe<&MotorProbe::Ready>(this);
-        m.OnStartGame.Subscribe<&MotorProbe::Start>(this);
-        m.OnPauseGame.Subscribe<&MotorProbe::Pause>(this);
-        m.OnResumeGame.Subscribe<&MotorProbe::Resume>(this);
-        m.OnReviveGame.Subscribe<&MotorProbe::Revive>(this);
-        m.OnFinishGameWaitUserAction.Subscribe<&MotorProbe::FinishWait>(this);
-        m.OnFinishGame.Subscribe<&MotorProbe::Finish>(this);
-        m.OnExitGame.Subscribe<&MotorProbe::Exit>(this);
+        subscriptions.push_back(m.OnStateChange.Subscribe<&MotorProbe::StateChange>(this));
+        subscriptions.push_back(m.OnPrepareNewGame.Subscribe<&MotorProbe::Prepare>(this));
+        subscriptions.push_back(m.OnReadyToRun.Subscribe<&MotorProbe::Ready>(this));
+        subscriptions.push_back(m.OnStartGame.Subscribe<&MotorProbe::Start>(this));
+        subscriptions.push_back(m.OnPauseGame.Subscribe<&MotorProbe::Pause>(this));
+        subscriptions.push_back(m.OnResumeGame.Subscribe<&MotorProbe::Resume>(this));
+        subscriptions.push_back(m.OnReviveGame.Subscribe<&MotorProbe::Revive>(this));
+        subscriptions.push_back(m.OnFinishGameWaitUserAction.Subscribe<&MotorProbe::FinishWait>(this));
+        subscriptions.push_back(m.OnFinishGame.Subscribe<&MotorProbe::Finish>(this));
+        subscriptions.push_back(m.OnExitGame.Subscribe<&MotorProbe::Exit>(this));
     }
     void StateChange(GS o, GS n) {
         events.push_back(std::string("OnStateChange(") + GameStateName(o) + "," + GameStateName(n) + ")");
@@ -46,6 +46,7 @@ public:
 
     GameMotor& motor;
     std::vector<std::string> events;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 enum class Op { Prepare, Start, Pause, Resume, Revive, FinishWait, Finish, Exit, ExitPrepare };

@@ -25,15 +25,16 @@ protected:
         flow.store.SetInt("diamond", 50);
         flow.Start();
         hub = flow.controller;
-        hub->OnDiamondAmountChanged.Subscribe<&DiamondProbe::Changed>(&probe);
-        hub->OnLevelFailed.Subscribe<&DiamondProbe::Failed>(&probe);
-        hub->OnLevelCompleted.Subscribe<&DiamondProbe::Completed>(&probe);
-        hub->OnLevelDraw.Subscribe<&DiamondProbe::Drawn>(&probe);
+        subscriptions.push_back(hub->OnDiamondAmountChanged.Subscribe<&DiamondProbe::Changed>(&probe));
+        subscriptions.push_back(hub->OnLevelFailed.Subscribe<&DiamondProbe::Failed>(&probe));
+        subscriptions.push_back(hub->OnLevelCompleted.Subscribe<&DiamondProbe::Completed>(&probe));
+        subscriptions.push_back(hub->OnLevelDraw.Subscribe<&DiamondProbe::Drawn>(&probe));
         flow.Frame(); // the level manager starts the first game
     }
     testing::FlowScene flow;
     LevelController* hub = nullptr;
     DiamondProbe probe;
+    std::vector<engine::Subscription> subscriptions;
 };
 
 TEST_F(LevelControllerTest, FailedRunAddsItsDiamondsToTheStoredTotal) {
@@ -113,7 +114,8 @@ TEST(LevelControllerEmptyStoreTest, PrepareAnnouncesZeroWithNoStoredTotal) {
     testing::FlowScene flow;
     flow.Start();
     DiamondProbe probe;
-    flow.controller->OnDiamondAmountChanged.Subscribe<&DiamondProbe::Changed>(&probe);
+    engine::Subscription changed =
+        flow.controller->OnDiamondAmountChanged.Subscribe<&DiamondProbe::Changed>(&probe);
     flow.Frame();
     EXPECT_EQ(probe.amounts, std::vector<int>{0});
     EXPECT_EQ(flow.controller->totalDiamondAmount, 0);

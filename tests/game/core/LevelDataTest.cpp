@@ -135,7 +135,8 @@ TEST_F(LevelDataTest, EarningsGoToTheInventory) {
 TEST_F(LevelDataTest, FirstTouchIsRecordedOncePerGameInAnyState) {
     StartFirstGame();
     TouchProbe probe;
-    flow.controller->OnFirstTouchOccured.Subscribe<&TouchProbe::Touched>(&probe);
+    engine::Subscription touched =
+        flow.controller->OnFirstTouchOccured.Subscribe<&TouchProbe::Touched>(&probe);
     flow.motor->PauseGame(); // the detector does not look at the game state
     engine::Input::BeginFrame();
     engine::Input::PointerDown(10.0f, 10.0f);
@@ -163,7 +164,8 @@ TEST_F(LevelDataTest, FirstTouchIsRecordedOncePerGameInAnyState) {
 TEST_F(LevelDataTest, NoTouchNoFirstTouch) {
     StartFirstGame();
     TouchProbe probe;
-    flow.controller->OnFirstTouchOccured.Subscribe<&TouchProbe::Touched>(&probe);
+    engine::Subscription touched =
+        flow.controller->OnFirstTouchOccured.Subscribe<&TouchProbe::Touched>(&probe);
     for (int i = 0; i < 5; ++i) {
         engine::Input::BeginFrame();
         flow.Frame();

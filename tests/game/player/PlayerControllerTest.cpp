@@ -48,7 +48,7 @@ class PlayerControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.Start();
-        rig.level->controller->OnFirstPlayerClicked.Subscribe(
+        clicks = rig.level->controller->OnFirstPlayerClicked.Subscribe(
             this, [](void* self) { ++static_cast<PlayerControllerTest*>(self)->firstClicks; });
     }
     engine::Object& Block(const char* name, const char* layer, float z) {
@@ -60,6 +60,7 @@ protected:
     }
     PlayerRig rig;
     int firstClicks = 0;
+    engine::Subscription clicks;
 };
 
 TEST_F(PlayerControllerTest, APressStartsTheRunOnceAndAPressOnTheUiDoesNot) {

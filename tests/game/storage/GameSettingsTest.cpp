@@ -20,11 +20,12 @@ protected:
     void SetUp() override {
         flow.Start();
         probe.settings = flow.settings;
-        flow.settings->OnMusicActivationChanged.Subscribe<&SettingsProbe::Music>(&probe);
-        flow.settings->OnSfxActivationChanged.Subscribe<&SettingsProbe::Sfx>(&probe);
+        music = flow.settings->OnMusicActivationChanged.Subscribe<&SettingsProbe::Music>(&probe);
+        sfx = flow.settings->OnSfxActivationChanged.Subscribe<&SettingsProbe::Sfx>(&probe);
     }
     testing::FlowScene flow;
     SettingsProbe probe;
+    engine::Subscription music, sfx;
 };
 
 TEST_F(GameSettingsTest, SettingTheDefaultWritesNothing) {

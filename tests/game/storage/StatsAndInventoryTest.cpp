@@ -72,14 +72,16 @@ TEST(StatsAndInventoryTest, AnnouncementRunsEachHandlersSequenceOnTheManager) {
     testing::FlowScene flow;
     flow.Start();
     AnnouncementListener a, b;
-    flow.storageEvents->OnStorageGemsCountChanged.Subscribe<&AnnouncementListener::Changed>(&a);
-    flow.storageEvents->OnStorageGemsCountChanged.Subscribe<&AnnouncementListener::Changed>(&b);
+    engine::Subscription toA =
+        flow.storageEvents->OnStorageGemsCountChanged.Subscribe<&AnnouncementListener::Changed>(&a);
+    engine::Subscription toB =
+        flow.storageEvents->OnStorageGemsCountChanged.Subscribe<&AnnouncementListener::Changed>(&b);
     flow.inventory->SetGemsCount(1);
     EXPECT_EQ(a.started + b.started, 2) << "first steps run at once";
     EXPECT_EQ(a.finished + b.finished, 0);
     flow.Frame();
     EXPECT_EQ(a.finished + b.finished, 2);
-    flow.storageEvents->OnStorageGemsCountChanged.Unsubscribe<&AnnouncementListener::Changed>(&a);
+    toA.Reset();
     flow.inventory->SetGemsCount(2);
     EXPECT_EQ(a.started, 1);
     EXPECT_EQ(b.started, 2);

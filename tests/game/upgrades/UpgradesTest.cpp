@@ -46,13 +46,14 @@ protected:
         flow.Frame();
         up = flow.upgrades;
         probe.upgrades = up;
-        up->OnSpentDiamond.Subscribe<&UpgradeProbe::Spent>(&probe);
-        up->OnStatsChanged.Subscribe<&UpgradeProbe::Stats>(&probe);
+        spent = up->OnSpentDiamond.Subscribe<&UpgradeProbe::Spent>(&probe);
+        stats = up->OnStatsChanged.Subscribe<&UpgradeProbe::Stats>(&probe);
         flow.ClearLog();
     }
     testing::FlowScene flow;
     UpgradesManager* up = nullptr;
     UpgradeProbe probe;
+    engine::Subscription spent, stats;
 };
 
 TEST_F(UpgradesTest, FreshInstall) {
