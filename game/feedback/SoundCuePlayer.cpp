@@ -27,29 +27,16 @@ void SoundCuePlayer::DescribeFields(engine::Fields<SoundCuePlayer>& f) {
 }
 
 void SoundCuePlayer::OnActivate() {
-    FeedbackEvents::OnBladeThrown().Subscribe<&SoundCuePlayer::OnBladeThrown>(this);
-    FeedbackEvents::OnBladeReturned().Subscribe<&SoundCuePlayer::OnBladeReturned>(this);
-    FeedbackEvents::OnEnemyHit().Subscribe<&SoundCuePlayer::OnEnemyHit>(this);
-    FeedbackEvents::OnDiamondPicked().Subscribe<&SoundCuePlayer::OnDiamondPicked>(this);
-    FeedbackEvents::OnGatePassed().Subscribe<&SoundCuePlayer::OnGatePassed>(this);
-    if (LevelManager* manager = LevelManager::Instance()) subscribedLevel_ = manager->controller;
-    if (subscribedLevel_) {
-        subscribedLevel_->OnLevelCompleted.Subscribe<&SoundCuePlayer::OnLevelCompleted>(this);
-        subscribedLevel_->OnLevelFailed.Subscribe<&SoundCuePlayer::OnLevelFailed>(this);
+    Subscribe<&SoundCuePlayer::OnBladeThrown>(FeedbackEvents::OnBladeThrown());
+    Subscribe<&SoundCuePlayer::OnBladeReturned>(FeedbackEvents::OnBladeReturned());
+    Subscribe<&SoundCuePlayer::OnEnemyHit>(FeedbackEvents::OnEnemyHit());
+    Subscribe<&SoundCuePlayer::OnDiamondPicked>(FeedbackEvents::OnDiamondPicked());
+    Subscribe<&SoundCuePlayer::OnGatePassed>(FeedbackEvents::OnGatePassed());
+    LevelManager* manager = LevelManager::Instance();
+    if (LevelController* hub = manager ? manager->controller : nullptr) {
+        Subscribe<&SoundCuePlayer::OnLevelCompleted>(hub->OnLevelCompleted);
+        Subscribe<&SoundCuePlayer::OnLevelFailed>(hub->OnLevelFailed);
     }
-}
-
-void SoundCuePlayer::OnDeactivate() {
-    FeedbackEvents::OnBladeThrown().Unsubscribe<&SoundCuePlayer::OnBladeThrown>(this);
-    FeedbackEvents::OnBladeReturned().Unsubscribe<&SoundCuePlayer::OnBladeReturned>(this);
-    FeedbackEvents::OnEnemyHit().Unsubscribe<&SoundCuePlayer::OnEnemyHit>(this);
-    FeedbackEvents::OnDiamondPicked().Unsubscribe<&SoundCuePlayer::OnDiamondPicked>(this);
-    FeedbackEvents::OnGatePassed().Unsubscribe<&SoundCuePlayer::OnGatePassed>(this);
-    if (subscribedLevel_) {
-        subscribedLevel_->OnLevelCompleted.Unsubscribe<&SoundCuePlayer::OnLevelCompleted>(this);
-        subscribedLevel_->OnLevelFailed.Unsubscribe<&SoundCuePlayer::OnLevelFailed>(this);
-    }
-    subscribedLevel_ = nullptr;
 }
 
 void SoundCuePlayer::OnBladeThrown() {

@@ -13,8 +13,6 @@ class AudioClip;
 
 namespace Korvel {
 
-class LevelController;
-
 class SoundCuePlayer : public engine::Component {
     TB_COMPONENT(SoundCuePlayer)
 public:
@@ -35,7 +33,6 @@ public:
     static void DescribeFields(engine::Fields<SoundCuePlayer>& f);
 
     void OnActivate() override;
-    void OnDeactivate() override;
 
 private:
     void OnBladeThrown();
@@ -46,8 +43,6 @@ private:
     void OnLevelCompleted();
     void OnLevelFailed();
     void Play(engine::AudioClip* clip);
-
-    LevelController* subscribedLevel_ = nullptr;
 };
 
 } // namespace Korvel
