@@ -51,6 +51,13 @@ struct RunResult {
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
+    // The demo scene is test data: the runner finds it under the working directory, which is the
+    // demo's own asset root for the length of a test.
+    void SetUp() override {
+        before_ = std::filesystem::current_path();
+        std::filesystem::current_path(SourceDir() + "/tests/scenarios/demo");
+    }
+    void TearDown() override { std::filesystem::current_path(before_); }
     // The demo scene in a fresh data directory with its log and trace in the temporary directory.
     RunResult RunDemo(std::vector<std::string> extra, const std::string& tag = "run") {
         std::vector<std::string> args = {"--headless",
@@ -79,6 +86,7 @@ protected:
 
     engine::testing::TempDirectory dir_;
     int scripts_ = 0;
+    std::filesystem::path before_;
 };
 
 TEST_F(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameLogAndTrace) {

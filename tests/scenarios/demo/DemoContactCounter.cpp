@@ -1,4 +1,4 @@
-#include "engine/demo/DemoContactCounter.h"
+#include "tests/scenarios/demo/DemoContactCounter.h"
 
 #include "engine/core/Log.h"
 #include "engine/data/Codecs.h"

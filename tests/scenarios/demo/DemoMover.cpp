@@ -1,4 +1,4 @@
-#include "engine/demo/DemoMover.h"
+#include "tests/scenarios/demo/DemoMover.h"
 
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"

@@ -1,4 +1,4 @@
-#include "engine/demo/DemoSequence.h"
+#include "tests/scenarios/demo/DemoSequence.h"
 
 #include <charconv>
 
