@@ -14,6 +14,7 @@ void Canvas::DescribeFields(Fields<Canvas>& f) {
     f.Field("mode", &Canvas::mode);
     f.Field("referenceResolution", &Canvas::referenceResolution);
     f.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    f.Field("matchShortSide", &Canvas::matchShortSide);
     f.Field("sortingOrder", &Canvas::sortingOrder);
     f.Field("screenSizeOverride", &Canvas::screenSizeOverride);
 }
@@ -33,6 +34,7 @@ float Canvas::scaleFactor() const {
     // Blend in log space so that a screen twice as wide and half as high keeps the scale at 1.
     const float logWidth = std::log2(screen.x / referenceResolution.x);
     const float logHeight = std::log2(screen.y / referenceResolution.y);
+    if (matchShortSide) return std::exp2(screen.x <= screen.y ? logWidth : logHeight);
     return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
 }
 

@@ -21,6 +21,9 @@ public:
     CanvasMode mode = CanvasMode::Screen;
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
+    // Follow the screen's short side instead (the width in portrait, the height in landscape), so a
+    // layout made for one phone fits every phone of the same orientation edge to edge.
+    bool matchShortSide = false;
     // Canvases with a higher order are drawn above and take taps first.
     int32_t sortingOrder = 0;
     // A fixed screen size in pixels; zero uses the input's screen size.
