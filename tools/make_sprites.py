@@ -239,9 +239,9 @@ def sprites():
     s["ui_upgrade_off"] = (96, [(rbox(0, 4, 46, 43, 20), (70, 75, 85, 255)), (rbox(0, 0, 46, 43, 20), GREY)])
     # The upgrade pictures.
     s["ui_upgrade_damage"] = (96, [(circle(0, 0, 44), RED), (sword(), WHITE)])
-    s["ui_upgrade_range"] = (96, [(circle(0, 0, 44), GREEN), (ring(0, 0, 26, 4), WHITE), (ring(0, 0, 12, 4), WHITE),
-                                  (circle(0, 0, 4), WHITE)])
-    s["ui_upgrade_income"] = (96, [(circle(0, 0, 44), (60, 170, 230, 255)), (gem(0, 2, 1.0), WHITE)])
+    # Each boost kind wears one colour and one icon everywhere: gates, tutorial and upgrade cards.
+    s["ui_upgrade_range"] = (96, [(circle(0, 0, 44), GREEN), (arrows_out(), WHITE)])
+    s["ui_upgrade_income"] = (96, [(circle(0, 0, 44), YELLOW), (gem(0, 2, 1.0), WHITE)])
     # Menus and the finish view.
     s["ui_logo"] = (192, [(ring(0, 0, 84, 7), CYAN), (blade(0, 0, 0, 1.45), WHITE),
                           (seg(-58, 58, -92, 92, 4), ORANGE)])
