@@ -7,16 +7,18 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/scene/Forward.h"
 #include "game/core/Delegate.h"
 #include "game/objects/GateType.h"
 
 namespace Korvel {
 
 struct EnemyHit {
-    engine::Vec3 position{0.0f}; // the enemy's place in the world
-    int32_t damage = 0;          // health points the cut took
-    int32_t healthLeft = 0;      // 0 or below: the cut killed it
-    bool gauntlet = false;       // one of the gauntlet's enemies past the finish
+    engine::Object* enemy = nullptr; // the enemy's object, alive during the raise
+    engine::Vec3 position{0.0f};     // the enemy's place in the world
+    int32_t damage = 0;              // health points the cut took
+    int32_t healthLeft = 0;          // 0 or below: the cut killed it
+    bool gauntlet = false;           // one of the gauntlet's enemies past the finish
     bool killed() const { return healthLeft <= 0; }
 };
 

@@ -78,7 +78,7 @@ void EnemyController::OnTriggerEnter(engine::Collider& other) {
     PlayIfSet(particleSystemToPlay);
     healthPoint -= blade->damage;
     if (enemyUI) enemyUI->UpdateHealthText(healthPoint);
-    FeedbackEvents::OnEnemyHit().Raise(EnemyHit{transform().position(), blade->damage, healthPoint,
+    FeedbackEvents::OnEnemyHit().Raise(EnemyHit{&object(), transform().position(), blade->damage, healthPoint,
                                                 object().layer() == scene().LayerFromName(kLayerGauntlet)});
     if (healthPoint > 0) return;
     Die();
