@@ -115,20 +115,15 @@ void Cylinder(MeshData& m, float radius, float halfHeight, int segments) {
         float y = side ? halfHeight : -halfHeight;
         Vec3 n(0.0f, side ? 1.0f : -1.0f, 0.0f);
         uint16_t c = b.Vertex({0.0f, y, 0.0f}, n);
-        uint16_t first = 0;
         for (int s = 0; s <= segments; ++s) {
             float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             uint16_t v = b.Vertex({radius * std::cos(a), y, radius * std::sin(a)}, n);
-            if (s == 0) {
-                first = v;
-                continue;
-            }
+            if (s == 0) continue;
             if (side)
                 b.Tri(c, v, static_cast<uint16_t>(v - 1));
             else
                 b.Tri(c, static_cast<uint16_t>(v - 1), v);
         }
-        (void)first;
     }
 }
 
