@@ -1,6 +1,7 @@
 #include "game/core/LevelManager.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -21,9 +22,11 @@
 namespace Korvel {
 
 namespace {
-engine::Color32 Pick(const std::vector<engine::Color32>& palette, int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= palette.size()) return engine::Color32{255, 255, 255, 255};
-    return palette[static_cast<size_t>(index)];
+// The palette's entry at index as a colour; nothing when the palette has no such entry (an empty
+// palette, or a one-colour sky on level 1), so the colour it would have set stays as it was.
+std::optional<engine::Color> Pick(const std::vector<engine::Color32>& palette, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= palette.size()) return std::nullopt;
+    return palette[static_cast<size_t>(index)].ToColor();
 }
 } // namespace
 
@@ -90,22 +93,24 @@ void LevelManager::ChooseAndApplyTheme() {
     // Level 1 always shows the second sky colour; the draw is made all the same.
     int32_t s = engine::Random::Range(0, static_cast<int32_t>(chosenlevelTheme.acolSkyboxColors.size()));
     if (level == 1) s = 1;
-    const engine::Color sky = Pick(chosenlevelTheme.acolSkyboxColors, s).ToColor();
+    const std::optional<engine::Color> sky = Pick(chosenlevelTheme.acolSkyboxColors, s);
 
     const int32_t g =
         engine::Random::Range(0, static_cast<int32_t>(chosenlevelTheme.acolGroundColors.size()));
-    const engine::Color ground = Pick(chosenlevelTheme.acolGroundColors, g).ToColor();
-    for (engine::Material* material : amatGroundMaterials)
-        if (material) material->SetColor(strMainColor, ground);
+    if (const std::optional<engine::Color> ground = Pick(chosenlevelTheme.acolGroundColors, g))
+        for (engine::Material* material : amatGroundMaterials)
+            if (material) material->SetColor(strMainColor, *ground);
 
     const int32_t o =
         engine::Random::Range(0, static_cast<int32_t>(chosenlevelTheme.acolObstacleColors.size()));
-    if (obstacleWithSameColorInAllSceneMaterial)
-        obstacleWithSameColorInAllSceneMaterial->SetColor(
-            strMainColor, Pick(chosenlevelTheme.acolObstacleColors, o).ToColor());
+    const std::optional<engine::Color> obstacle = Pick(chosenlevelTheme.acolObstacleColors, o);
+    if (obstacleWithSameColorInAllSceneMaterial && obstacle)
+        obstacleWithSameColorInAllSceneMaterial->SetColor(strMainColor, *obstacle);
 
-    if (skyboxMaterial) skyboxMaterial->SetColor(strSkyboxTintColor, sky);
-    engine::RenderSettings::Of(scene()).fogColor = sky;
+    if (sky) {
+        if (skyboxMaterial) skyboxMaterial->SetColor(strSkyboxTintColor, *sky);
+        engine::RenderSettings::Of(scene()).fogColor = *sky;
+    }
 
     OnThemeSet.Raise();
 }

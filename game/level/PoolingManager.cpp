@@ -29,8 +29,10 @@ void PoolingManager::OnFirstFrame() {
 engine::Object* PoolingManager::MakeCopy(engine::Object& templ) {
     const engine::Transform& t = templ.transform();
     engine::Object& copy = scene().CreateCopy(templ, t.position(), t.rotation(), nullptr);
-    copy.SetActive(false);
+    // The tracker goes on while the copy is still active, so that it is created at once: a
+    // component first created on activation would miss the destruction of a copy never taken.
     copy.AddComponent<PooledObjectTracker>()->pool = this;
+    copy.SetActive(false);
     return &copy;
 }
 

@@ -149,6 +149,24 @@ TEST_F(LevelLifecycleTest, AnEmptyDrawnThemeFallsBackToTheFirst) {
     }
 }
 
+TEST_F(LevelLifecycleTest, EmptyPalettesLeaveTheSharedColoursAsTheyWere) {
+    LevelTheme sparse = MakeTheme(100);
+    sparse.acolGroundColors.clear();
+    sparse.acolSkyboxColors.clear();
+    sparse.acolObstacleColors.clear();
+    flow.levelManager->aLevelThemes = {sparse};
+    const Color before{0.25f, 0.5f, 0.75f, 1.0f};
+    ground->SetColor("_Color", before);
+    sky->SetColor("_TintColor", before);
+    obstacleMaterial->SetColor("_Color", before);
+    engine::RenderSettings::Of(flow.scene).fogColor = before;
+    StartFirstGame();
+    EXPECT_EQ(ground->GetColor("_Color"), before);
+    EXPECT_EQ(sky->GetColor("_TintColor"), before);
+    EXPECT_EQ(obstacleMaterial->GetColor("_Color"), before);
+    EXPECT_EQ(engine::RenderSettings::Of(flow.scene).fogColor, before);
+}
+
 TEST_F(LevelLifecycleTest, EveryPreparedGameClearsTheOldLevelAndBuildsTheNext) {
     flow.store.SetInt("Stats_MaxFinishedLevel", 4);
     StartFirstGame();

@@ -123,13 +123,17 @@ TEST_F(PoolingManagerTest, ReleaseDetachesKeepsWorldPositionAndReleaseAllCountsP
 }
 
 TEST_F(PoolingManagerTest, CopiesDestroyedElsewhereLeaveThePool) {
-    pool->listObjectsToPool = {PoolObject{"Blades", "Blade", {blade}, 2, false}};
+    pool->listObjectsToPool = {PoolObject{"Blades", "Blade", {blade}, 3, false}};
     scene.Start();
     scene.Frame();
-    engine::Object* first = pool->listPooledObjects[0];
-    first->SetActive(true);
-    scene.Destroy(*first);
+    engine::Object* taken = pool->listPooledObjects[0];
+    engine::Object* neverTaken = pool->listPooledObjects[1];
+    taken->SetActive(true);
+    scene.Destroy(*taken);
+    scene.Destroy(*neverTaken);
     scene.Frame();
+    EXPECT_EQ(pool->listPooledObjects[0], nullptr);
+    EXPECT_EQ(pool->listPooledObjects[1], nullptr);
     pool->ReleaseAllPooledObjects();
     EXPECT_EQ(pool->listPooledObjects.size(), 1u);
 }
