@@ -1,6 +1,5 @@
 #include "game/ui/CheatMenuController.h"
 
-#include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
@@ -31,7 +30,8 @@ void CheatMenuController::ActivateCheatMenu() {
     ++clickCount;
     if (clickCount < kPressesToOpen) return;
     if (cheatMenu) cheatMenu->SetActive(true);
-    engine::Time::SetTimeScale(0.0f);
+    open_ = true;
+    PauseMenuController::UpdateTimeScale(scene());
     for (engine::Object* other : otherUIElements)
         if (other) other->SetActive(false);
     clickCount = 0;
@@ -39,7 +39,8 @@ void CheatMenuController::ActivateCheatMenu() {
 
 void CheatMenuController::DeactivateCheatMenu() {
     if (cheatMenu) cheatMenu->SetActive(false);
-    PauseMenuController::RestoreTimeScale();
+    open_ = false;
+    PauseMenuController::UpdateTimeScale(scene());
     for (engine::Object* other : otherUIElements)
         if (other) other->SetActive(true);
 }

@@ -27,11 +27,15 @@ public:
 
     void ActivateCheatMenu();
     void DeactivateCheatMenu();
+    bool IsOpen() const { return open_; }
     void IncreaseDiamond();
     void PassLevel();
     void ClearAllStoredKeys();
     void DualShot();
     void SpreadShot();
+
+private:
+    bool open_ = false;
 };
 
 } // namespace Korvel

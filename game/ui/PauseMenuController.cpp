@@ -4,8 +4,11 @@
 #include "engine/data/Codecs.h"
 #include "engine/platform/Focus.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Operations.h"
 #include "game/core/GameMotor.h"
+#include "game/ui/CheatMenuController.h"
+#include "game/ui/SettingsMenuController.h"
 
 namespace Korvel {
 
@@ -22,16 +25,20 @@ void PauseMenuController::OnActivate() {
 void PauseMenuController::OnStateChange(GameState gsOld, GameState gsNew) {
     if (gsNew == GameState::PAUSED) {
         if (pauseMenu) pauseMenu->SetActive(true);
-        engine::Time::SetTimeScale(0.0f);
+        UpdateTimeScale(scene());
     } else if (gsOld == GameState::PAUSED) {
         if (pauseMenu) pauseMenu->SetActive(false);
-        engine::Time::SetTimeScale(1.0f);
+        UpdateTimeScale(scene());
     }
 }
 
-void PauseMenuController::RestoreTimeScale() {
+void PauseMenuController::UpdateTimeScale(const engine::Scene& scene) {
     const GameMotor* motor = GameMotor::Instance();
-    engine::Time::SetTimeScale(motor && motor->GetState() == GameState::PAUSED ? 0.0f : 1.0f);
+    const SettingsMenuController* settings = scene.FindComponent<SettingsMenuController>(true);
+    const CheatMenuController* developer = scene.FindComponent<CheatMenuController>(true);
+    const bool frozen = (motor && motor->GetState() == GameState::PAUSED) ||
+                        (settings && settings->IsOpen()) || (developer && developer->IsOpen());
+    engine::Time::SetTimeScale(frozen ? 0.0f : 1.0f);
 }
 
 void PauseMenuController::OnFocusLost() {

@@ -1,7 +1,8 @@
 // PauseMenuController: the pause overlay. While the game is paused (by the HUD's pause button, or by
 // the window or page losing focus while a run is playing) game time is frozen and the overlay is
-// shown; its resume button resumes the game, and leaving the paused state by any route restores the
-// time scale and hides the overlay.
+// shown; its resume button resumes the game, and leaving the paused state by any route hides the
+// overlay. It also owns the rule for game time: frozen while the game is paused or a freezing panel
+// (the settings panel, the developer menu) is open, running otherwise.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -21,10 +22,9 @@ public:
     // Button.
     void OnButtonResumeClick();
 
-    // The time scale the game should run at when a menu that froze time closes: still frozen
-    // while the game is paused, so that closing the settings or developer menu never lets a
-    // paused run move.
-    static void RestoreTimeScale();
+    // Sets the time scale by the rule above; called whenever the pause or a freezing panel changes,
+    // so that neither closing a panel nor resuming lets time run while the other still holds it.
+    static void UpdateTimeScale(const engine::Scene& scene);
 
 private:
     void OnStateChange(GameState gsOld, GameState gsNew);

@@ -1,6 +1,5 @@
 #include "game/ui/SettingsMenuController.h"
 
-#include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
@@ -42,7 +41,8 @@ void SettingsMenuController::DescribeFields(engine::Fields<SettingsMenuControlle
 void SettingsMenuController::ActivateSettingsMenu() {
     if (PlayerIsIdle() && upgradesMenu) upgradesMenu->SetActive(false);
     if (settingsMenu) settingsMenu->SetActive(true);
-    engine::Time::SetTimeScale(0.0f);
+    open_ = true;
+    PauseMenuController::UpdateTimeScale(scene());
     // The buttons show the stored switches as the panel opens, so the first tap does what it shows.
     if (const GameSettingsManager* settings = GameSettingsManager::Instance()) {
         ShowSpriteOn(audioButton, settings->GetMusicIsEnabled() != 0 ? audioOnSprite : audioOffSprite);
@@ -54,7 +54,8 @@ void SettingsMenuController::ActivateSettingsMenu() {
 void SettingsMenuController::DeactivateSettingsMenu() {
     if (PlayerIsIdle() && upgradesMenu) upgradesMenu->SetActive(true);
     if (settingsMenu) settingsMenu->SetActive(false);
-    PauseMenuController::RestoreTimeScale();
+    open_ = false;
+    PauseMenuController::UpdateTimeScale(scene());
 }
 
 void SettingsMenuController::AudioButton() {

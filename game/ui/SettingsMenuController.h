@@ -1,5 +1,6 @@
 // SettingsMenuController: the settings panel of the play screen. Opening it freezes game time (and,
-// before the run has started moving, hides the upgrade panel); closing it undoes both. Its two
+// before the run has started moving, hides the upgrade panel); closing it undoes both, time running
+// again unless the pause or the developer menu still holds it (PauseMenuController's rule). Its two
 // buttons switch audio (music and effects together) and vibration, and show the new state.
 #pragma once
 
@@ -29,8 +30,12 @@ public:
 
     void ActivateSettingsMenu();
     void DeactivateSettingsMenu();
+    bool IsOpen() const { return open_; }
     void AudioButton();
     void HapticsButton();
+
+private:
+    bool open_ = false;
 };
 
 } // namespace Korvel

@@ -166,6 +166,37 @@ TEST(PanelsSceneTest, ClosingTheSettingsPanelKeepsAPausedGameFrozen) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+TEST(PanelsSceneTest, TimeStaysFrozenWhileAFreezingPanelIsOpenAfterAResume) {
+    const struct {
+        const char* type;
+        const char* open;
+        int presses;
+        const char* close;
+    } panels[] = {
+        {"SettingsMenuController", "ActivateSettingsMenu", 1, "DeactivateSettingsMenu"},
+        {"CheatMenuController", "ActivateCheatMenu", 5, "DeactivateCheatMenu"},
+    };
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.type);
+        UiScene ui;
+        ui.Load();
+        ui.Frames(30);
+        for (int i = 0; i < panel.presses; ++i)
+            ASSERT_TRUE(ui.Press(panel.type, panel.open));
+        engine::Focus::Set(false); // the window loses focus with the panel open
+        ASSERT_EQ(ui.state(), GameState::PAUSED);
+        engine::Focus::Set(true);
+        ASSERT_TRUE(ui.Press("PauseMenuController", "OnButtonResumeClick"));
+        EXPECT_EQ(ui.state(), GameState::PLAYING);
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the panel is still open";
+        const float frozen = engine::Time::time();
+        ui.Frames(5);
+        EXPECT_EQ(engine::Time::time(), frozen);
+        ASSERT_TRUE(ui.Press(panel.type, panel.close));
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    }
+}
+
 TEST(PanelsSceneTest, LosingFocusPausesOnlyARunningGame) {
     UiScene ui;
     ui.Load();
