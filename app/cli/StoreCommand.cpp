@@ -128,6 +128,10 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::string& dat
 
     WarningForward forward(err);
     engine::SqliteStore store(directory);
+    if (!store.IsOpen()) {
+        err << "store: cannot open the store \"" << store.FilePath() << "\"\n";
+        return kExitNotSaved;
+    }
     if (verb == "list") {
         for (const engine::StoreEntry& entry : store.List())
             out << entry.key << '\t' << engine::StoreKindName(entry.kind) << '\t' << FormatValue(entry)

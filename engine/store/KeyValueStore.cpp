@@ -22,6 +22,12 @@ void SetStore(KeyValueStore* store) {
     current = store;
 }
 
+std::optional<StoreKind> KeyValueStore::KindOf(const std::string& key) const {
+    for (const StoreEntry& entry : List())
+        if (entry.key == key) return entry.kind;
+    return std::nullopt;
+}
+
 const char* StoreKindName(StoreKind kind) {
     switch (kind) {
     case StoreKind::Int:

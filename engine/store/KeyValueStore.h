@@ -1,8 +1,8 @@
 // The key-value store the game keeps its progress in: per key one value of one kind (signed 32-bit
 // integer, 32-bit float or string). Reads take a default returned when the key is absent or holds
-// another kind. Every write is durable when the call returns (desktop backend) or kept in memory for
-// the session when the medium refuses it (warned once, retried on the next write): nothing is lost
-// silently and nothing throws.
+// another kind. Every write is durable when the call returns (desktop backend) or, inside a batch,
+// when the batch is committed; a value the medium refuses is kept in memory for the session (warned
+// once, retried on the next commit): nothing is lost silently and nothing throws.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,14 @@ public:
 
     // Every entry, sorted by key.
     virtual std::vector<StoreEntry> List() const = 0;
+    // The kind of the value under key; none when the key is absent.
+    virtual std::optional<StoreKind> KindOf(const std::string& key) const;
+
+    // Holds every later write until Commit(), which saves all of them together: the frame loop
+    // batches each frame's writes this way. A store that saves nothing, or saves each write cheaply,
+    // may ignore both.
+    virtual void BeginBatch() {}
+    virtual void Commit() {}
 };
 
 // The store in use by the running game (set by the platform layer; a memory store by default).

@@ -27,6 +27,11 @@ std::string MemoryStore::GetString(const std::string& key, const std::string& de
     return entry && entry->kind == StoreKind::String ? entry->stringValue : defaultValue;
 }
 
+std::optional<StoreKind> MemoryStore::KindOf(const std::string& key) const {
+    const StoreEntry* entry = Find(key);
+    return entry ? std::optional<StoreKind>(entry->kind) : std::nullopt;
+}
+
 bool MemoryStore::HasKey(const std::string& key) const {
     return Find(key) != nullptr;
 }

@@ -22,6 +22,7 @@ public:
     void DeleteAll() override;
 
     std::vector<StoreEntry> List() const override;
+    std::optional<StoreKind> KindOf(const std::string& key) const override;
 
     // The entry under key, or null.
     const StoreEntry* Find(const std::string& key) const;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -62,13 +63,14 @@ void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
     sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-// Reads one row of the store table; false when the row is not a value this store could have written.
+// Reads one row of "SELECT rowid, key, kind, ivalue, fvalue, svalue"; false when the row is not a
+// value this store could have written.
 bool ReadRow(sqlite3_stmt* stmt, StoreEntry& entry) {
-    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return false;
-    entry.key = ColumnText(stmt, 0);
-    sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
-    bool intColumn = sqlite3_column_type(stmt, 2) == SQLITE_INTEGER;
-    sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+    if (sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return false;
+    entry.key = ColumnText(stmt, 1);
+    sqlite3_int64 kind = sqlite3_column_int64(stmt, 2);
+    bool intColumn = sqlite3_column_type(stmt, 3) == SQLITE_INTEGER;
+    sqlite3_int64 number = sqlite3_column_int64(stmt, 3);
     switch (kind) {
     case kKindInt:
         if (!intColumn || number < std::numeric_limits<int32_t>::min() ||
@@ -84,13 +86,35 @@ bool ReadRow(sqlite3_stmt* stmt, StoreEntry& entry) {
         entry.floatValue = std::bit_cast<float>(static_cast<uint32_t>(number));
         return true;
     case kKindString:
-        if (sqlite3_column_type(stmt, 4) != SQLITE_TEXT) return false;
+        if (sqlite3_column_type(stmt, 5) != SQLITE_TEXT) return false;
         entry.kind = StoreKind::String;
-        entry.stringValue = ColumnText(stmt, 4);
+        entry.stringValue = ColumnText(stmt, 5);
         return true;
     default:
         return false;
     }
+}
+
+// Failures that a medium refusing writes produces; the file may still be readable.
+bool MayBeReadOnly(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// A path as the path of a "file:" URI.
+std::string UriPath(const std::string& path) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
 }
 
 } // namespace
@@ -101,7 +125,7 @@ SqliteStore::SqliteStore(std::string dataDirectory)
 }
 
 SqliteStore::~SqliteStore() {
-    Persist();
+    Commit();
     Close();
 }
 
@@ -123,6 +147,10 @@ bool SqliteStore::HasKey(const std::string& key) const {
 
 std::vector<StoreEntry> SqliteStore::List() const {
     return cache_.List();
+}
+
+std::optional<StoreKind> SqliteStore::KindOf(const std::string& key) const {
+    return cache_.KindOf(key);
 }
 
 void SqliteStore::SetInt(const std::string& key, int32_t value) {
@@ -149,17 +177,29 @@ void SqliteStore::DeleteAll() {
     cache_.DeleteAll();
     dirty_.clear();
     clearPending_ = true;
+    if (!batching_) Persist();
+}
+
+void SqliteStore::BeginBatch() {
+    batching_ = true;
+}
+
+void SqliteStore::Commit() {
+    batching_ = false;
     Persist();
 }
 
 void SqliteStore::Changed(const std::string& key) {
     dirty_.insert(key);
-    Persist();
+    if (!batching_) Persist();
 }
 
+// --- Saving -------------------------------------------------------------------------------------
+
 void SqliteStore::Persist() {
-    if (IsSaved()) return;
+    if (IsSaved() || readOnly_) return;
     if (!db_ && !Open()) return;
+    if (readOnly_) return; // warned when it was opened
     std::string reason;
     if (WritePending(reason)) {
         warned_ = false;
@@ -227,94 +267,147 @@ void SqliteStore::WarnNotSaving(const std::string& reason) {
               "); values are kept in memory for this session and saving is retried on the next change");
 }
 
+// --- Opening ------------------------------------------------------------------------------------
+
 bool SqliteStore::Open() {
-    std::string reason;
-    OpenResult result = TryOpen(reason);
-    if (result == OpenResult::Corrupt) {
+    Outcome outcome = TryOpen();
+    if (outcome.result == OpenResult::Corrupt) {
         Close();
         std::string aside;
         std::string moveReason;
         if (!MoveAside(aside, moveReason)) {
-            WarnNotSaving("the file is not a usable store (" + reason +
+            WarnNotSaving("the file is not a usable store (" + outcome.reason +
                           ") and could not be moved aside: " + moveReason);
             return false;
         }
-        Log::Warn("store: \"" + path_ + "\" is not a usable store (" + reason + "); moved it to \"" + aside +
-                  "\" and starting over with default values");
-        result = TryOpen(reason);
+        Log::Warn("store: \"" + path_ + "\" is not a usable store (" + outcome.reason + "); moved it to \"" +
+                  aside + "\" and starting over with default values");
+        outcome = TryOpen();
     }
-    if (result == OpenResult::Ok) return true;
+    if (outcome.result == OpenResult::Ok) return true;
     Close();
-    WarnNotSaving(reason);
+    WarnNotSaving(outcome.reason);
     return false;
 }
 
-SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
-    if (directory_.empty()) {
-        reason = "no data directory is known";
-        return OpenResult::Failed;
+SqliteStore::Outcome SqliteStore::TryOpen() {
+    readOnly_ = false;
+    if (Outcome paths = CheckPaths(); paths.result != OpenResult::Ok) return paths;
+    Outcome writable = OpenWritable();
+    if (writable.result != OpenResult::Failed || !MayBeReadOnly(writable.rc)) return writable;
+    Close();
+    if (OpenReadOnly().result != OpenResult::Ok) {
+        Close();
+        return writable; // why it cannot be written is what the player needs to hear
     }
+    readOnly_ = true;
+    warned_ = true;
+    Log::Warn("store: \"" + path_ + "\" can only be read (" + writable.reason +
+              "); its values are used and new values are kept in memory for this session");
+    return {};
+}
+
+SqliteStore::Outcome SqliteStore::CheckPaths() const {
+    if (directory_.empty()) return {OpenResult::Failed, 0, "no data directory is known"};
     std::error_code ec;
     fs::create_directories(directory_, ec);
-    if (!fs::is_directory(directory_)) {
-        reason = "the data directory cannot be created" + (ec ? ": " + ec.message() : std::string());
-        return OpenResult::Failed;
-    }
+    if (!fs::is_directory(directory_))
+        return {OpenResult::Failed, 0,
+                "the data directory cannot be created" + (ec ? ": " + ec.message() : std::string())};
     fs::file_status status = fs::status(path_, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        reason = "it is not a regular file";
-        return OpenResult::Failed;
-    }
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return {OpenResult::Failed, 0, "it is not a regular file"};
+    return {};
+}
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        return OpenResult::Failed;
-    }
+SqliteStore::Outcome SqliteStore::Failure(int rc, std::string reason) const {
+    return {IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed, rc, std::move(reason)};
+}
+
+SqliteStore::Outcome SqliteStore::Connect(const std::string& name, int flags) {
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    if (rc != SQLITE_OK) return Failure(rc, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return {};
+}
 
-    auto failure = [&](const QueryResult& query) {
-        reason = query.error;
-        return IsCorruption(query.rc) ? OpenResult::Corrupt : OpenResult::Failed;
+SqliteStore::Outcome SqliteStore::OpenWritable() {
+    if (Outcome o = Connect(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); o.result != OpenResult::Ok)
+        return o;
+    // SQLite falls back to reading a file it may not write without saying so.
+    if (sqlite3_db_readonly(db_, "main") == 1) return Failure(SQLITE_READONLY, "the file is read-only");
+    if (Outcome o = CheckIntegrity(); o.result != OpenResult::Ok) return o;
+    if (Outcome o = UseDurableJournal(); o.result != OpenResult::Ok) return o;
+    if (Outcome o = CheckOrCreateSchema(true); o.result != OpenResult::Ok) return o;
+    if (Outcome o = PrepareStatements(); o.result != OpenResult::Ok) return o;
+    std::vector<long long> badRows;
+    if (Outcome o = LoadRows(badRows); o.result != OpenResult::Ok) return o;
+    return DropRows(badRows);
+}
+
+SqliteStore::Outcome SqliteStore::OpenReadOnly() {
+    auto attempt = [&](const std::string& name, int flags) {
+        if (Outcome o = Connect(name, flags); o.result != OpenResult::Ok) return o;
+        if (Outcome o = CheckIntegrity(); o.result != OpenResult::Ok) return o;
+        if (Outcome o = CheckOrCreateSchema(false); o.result != OpenResult::Ok) return o;
+        std::vector<long long> badRows; // skipped: nothing can be repaired here
+        return LoadRows(badRows);
     };
+    Outcome outcome = attempt(path_, SQLITE_OPEN_READONLY);
+    std::error_code ec;
+    if (outcome.result == OpenResult::Ok || fs::exists(path_ + "-wal", ec)) return outcome;
+    Close();
+    // A WAL store needs its shared-memory file, which a read-only directory cannot take. With no
+    // journal beside it the file holds every value, so it can be read as a file nothing changes.
+    return attempt("file:" + UriPath(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
 
+SqliteStore::Outcome SqliteStore::CheckIntegrity() {
     QueryResult check = Query(db_, "PRAGMA integrity_check");
-    if (check.rc != SQLITE_OK) return failure(check);
-    if (check.rows.size() != 1 || check.rows[0] != "ok") {
-        reason = "integrity check failed: " + (check.rows.empty() ? std::string("no result") : check.rows[0]);
-        return OpenResult::Corrupt;
-    }
-    // WAL with a full sync commits with one sync per write and survives the process being killed at
-    // any moment; where WAL is unavailable SQLite keeps its rollback journal, also fully synced.
-    if (QueryResult wal = Query(db_, "PRAGMA journal_mode=WAL"); wal.rc != SQLITE_OK) return failure(wal);
-    if (QueryResult sync = Query(db_, "PRAGMA synchronous=FULL"); sync.rc != SQLITE_OK) return failure(sync);
+    if (check.rc != SQLITE_OK) return Failure(check.rc, check.error);
+    if (check.rows.size() != 1 || check.rows[0] != "ok")
+        return {OpenResult::Corrupt, 0,
+                "integrity check failed: " + (check.rows.empty() ? std::string("no result") : check.rows[0])};
+    return {};
+}
 
+SqliteStore::Outcome SqliteStore::UseDurableJournal() {
+    // WAL with a full sync commits with one sync per commit and survives the process being killed at
+    // any moment; where WAL is unavailable SQLite keeps its rollback journal, also fully synced.
+    if (QueryResult wal = Query(db_, "PRAGMA journal_mode=WAL"); wal.rc != SQLITE_OK)
+        return Failure(wal.rc, wal.error);
+    if (QueryResult sync = Query(db_, "PRAGMA synchronous=FULL"); sync.rc != SQLITE_OK)
+        return Failure(sync.rc, sync.error);
+    return {};
+}
+
+SqliteStore::Outcome SqliteStore::CheckOrCreateSchema(bool mayCreate) {
     QueryResult version = Query(db_, "PRAGMA user_version");
-    if (version.rc != SQLITE_OK) return failure(version);
+    if (version.rc != SQLITE_OK) return Failure(version.rc, version.error);
     QueryResult objects = Query(db_, "SELECT name FROM sqlite_master");
-    if (objects.rc != SQLITE_OK) return failure(objects);
+    if (objects.rc != SQLITE_OK) return Failure(objects.rc, objects.error);
     if (objects.rows.empty() && version.rows.size() == 1 && version.rows[0] == "0") {
+        if (!mayCreate) return {OpenResult::Failed, SQLITE_READONLY, "the file holds no store yet"};
         QueryResult create = Query(db_, "BEGIN IMMEDIATE");
         if (create.rc == SQLITE_OK)
             create = Query(db_, "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
                                 "ivalue INTEGER, fvalue REAL, svalue TEXT)");
         if (create.rc == SQLITE_OK) create = Query(db_, "PRAGMA user_version=1");
         if (create.rc == SQLITE_OK) create = Query(db_, "COMMIT");
-        if (create.rc != SQLITE_OK) return failure(create);
-    } else {
-        if (version.rows.size() != 1 || version.rows[0] != std::to_string(kSchemaVersion)) {
-            reason = "unknown schema version";
-            return OpenResult::Corrupt;
-        }
-        QueryResult columns = Query(db_, "SELECT name FROM pragma_table_info('store')");
-        if (columns.rc != SQLITE_OK) return failure(columns);
-        if (columns.rows != std::vector<std::string>{"key", "kind", "ivalue", "fvalue", "svalue"}) {
-            reason = "wrong schema";
-            return OpenResult::Corrupt;
-        }
+        if (create.rc != SQLITE_OK) return Failure(create.rc, create.error);
+        return {};
     }
+    if (version.rows.size() != 1 || version.rows[0] != std::to_string(kSchemaVersion))
+        return {OpenResult::Corrupt, 0, "unknown schema version"};
+    QueryResult columns = Query(db_, "SELECT name FROM pragma_table_info('store')");
+    if (columns.rc != SQLITE_OK) return Failure(columns.rc, columns.error);
+    if (columns.rows != std::vector<std::string>{"key", "kind", "ivalue", "fvalue", "svalue"})
+        return {OpenResult::Corrupt, 0, "wrong schema"};
+    return {};
+}
 
+SqliteStore::Outcome SqliteStore::PrepareStatements() {
     struct Statement {
         sqlite3_stmt** stmt;
         const char* sql;
@@ -329,56 +422,95 @@ SqliteStore::OpenResult SqliteStore::TryOpen(std::string& reason) {
         {&deleteAll_, "DELETE FROM store"},
     };
     for (const Statement& statement : statements) {
-        rc = sqlite3_prepare_v3(db_, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            reason = sqlite3_errmsg(db_);
-            return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
-        }
+        int rc =
+            sqlite3_prepare_v3(db_, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.stmt, nullptr);
+        if (rc != SQLITE_OK) return Failure(rc, sqlite3_errmsg(db_));
     }
+    return {};
+}
 
-    // Values changed this session (before the file could be opened) win over what the file holds.
+SqliteStore::Outcome SqliteStore::LoadRows(std::vector<long long>& badRows) {
     std::vector<StoreEntry> loaded;
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM store", -1, &select, nullptr);
-    bool malformed = false;
+    int rc = sqlite3_prepare_v2(db_, "SELECT rowid, key, kind, ivalue, fvalue, svalue FROM store", -1,
+                                &select, nullptr);
     if (rc == SQLITE_OK) {
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
             StoreEntry entry;
-            if (!ReadRow(select, entry)) {
-                malformed = true;
-                break;
-            }
-            loaded.push_back(std::move(entry));
+            if (ReadRow(select, entry))
+                loaded.push_back(std::move(entry));
+            else
+                badRows.push_back(sqlite3_column_int64(select, 0));
         }
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
-    if (rc != SQLITE_OK && !malformed) reason = sqlite3_errmsg(db_);
+    std::string reason = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
     sqlite3_finalize(select);
-    if (malformed) {
-        reason = "a stored value is malformed";
-        return OpenResult::Corrupt;
-    }
-    if (rc != SQLITE_OK) return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+    if (rc != SQLITE_OK) return Failure(rc, reason);
 
+    // Values changed this session (before the file could be opened) win over what the file holds.
     if (!clearPending_) {
         for (StoreEntry& entry : loaded)
             if (!dirty_.contains(entry.key)) cache_.Put(std::move(entry));
     }
-    return OpenResult::Ok;
+    return {};
 }
 
-bool SqliteStore::MoveAside(std::string& aside, std::string& reason) {
+SqliteStore::Outcome SqliteStore::DropRows(const std::vector<long long>& badRows) {
+    if (badRows.empty()) return {};
+    // The file as it was goes aside first, whole: the journal folded in, then copied.
+    if (QueryResult fold = Query(db_, "PRAGMA wal_checkpoint(TRUNCATE)"); fold.rc != SQLITE_OK)
+        return Failure(fold.rc, fold.error);
+    const std::string aside = AsideName();
+    std::error_code ec;
+    if (!fs::copy_file(path_, aside, ec))
+        return {OpenResult::Corrupt, 0, "a stored value is malformed and the file cannot be copied aside"};
+
+    sqlite3_stmt* drop = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "DELETE FROM store WHERE rowid = ?1", -1, &drop, nullptr);
+    QueryResult begin = Query(db_, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = begin.rc;
+    for (size_t i = 0; rc == SQLITE_OK && i < badRows.size(); ++i) {
+        sqlite3_bind_int64(drop, 1, badRows[i]);
+        rc = sqlite3_step(drop);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_reset(drop);
+    }
+    std::string reason = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_finalize(drop);
+    if (rc == SQLITE_OK) {
+        QueryResult commit = Query(db_, "COMMIT");
+        rc = commit.rc;
+        reason = commit.error;
+    }
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db_)) Query(db_, "ROLLBACK");
+        return Failure(rc, reason);
+    }
+    Log::Warn("store: \"" + path_ + "\" held " + std::to_string(badRows.size()) +
+              " malformed value(s); dropped them, kept every other key and a copy of the file in \"" + aside +
+              "\"");
+    return {};
+}
+
+std::string SqliteStore::AsideName() const {
     // The wall clock names the file so that the player can tell when it happened.
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path_ + ".corrupt-" + stamp;
-    aside = base;
+    const std::string base = path_ + ".corrupt-" + stamp;
+    std::string aside = base;
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n)
         aside = base + "-" + std::to_string(n);
+    return aside;
+}
+
+bool SqliteStore::MoveAside(std::string& aside, std::string& reason) {
+    aside = AsideName();
+    std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
         reason = ec.message();

@@ -1,14 +1,20 @@
 // The desktop key-value store: one SQLite file "store.db" in the data directory, read through an
-// in-memory copy. Each write is committed (WAL journal, full sync) before the call returns. When the
-// file cannot be written the value stays in memory for the session, one warning is logged, and the
-// next write tries again to save everything still unsaved. A file that is not a store is moved aside
-// to "store.db.corrupt-YYYYMMDD-HHMMSS" and the game starts over with defaults.
+// in-memory copy. Outside a batch each write is committed (WAL journal, full sync) before the call
+// returns; inside a batch (the frame loop keeps one open for each frame) writes wait for Commit(),
+// which saves all of them in one transaction. When the file cannot be written the values stay in
+// memory for the session, one warning is logged, and the next commit tries again to save everything
+// still unsaved. A file that is not a store is moved aside to "store.db.corrupt-YYYYMMDD-HHMMSS" and
+// the game starts over with defaults; rows this store could not have written are dropped from the
+// file, a copy of the damaged file is kept under that name, and every good key stays. A store that
+// can be read but not written (a read-only file or directory) is opened read-only: its values show,
+// and new values live in memory for the session, with one warning.
 #pragma once
 
 #include "engine/store/MemoryStore.h"
 
 #include <set>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,18 +40,41 @@ public:
     void DeleteAll() override;
 
     std::vector<StoreEntry> List() const override;
+    std::optional<StoreKind> KindOf(const std::string& key) const override;
+
+    void BeginBatch() override;
+    void Commit() override;
 
     // True when every change of the session is on disk.
     bool IsSaved() const { return dirty_.empty() && !clearPending_; }
-    // True while the database file is open.
+    // True while the database file is open (read-only or not).
     bool IsOpen() const { return db_ != nullptr; }
+    // True when the file could only be opened for reading.
+    bool IsReadOnly() const { return readOnly_; }
     const std::string& FilePath() const { return path_; }
 
 private:
     enum class OpenResult { Ok, Failed, Corrupt };
+    struct Outcome {
+        OpenResult result = OpenResult::Ok;
+        int rc = 0; // SQLite's code when SQLite refused
+        std::string reason;
+    };
 
     bool Open();
-    OpenResult TryOpen(std::string& reason);
+    Outcome TryOpen();
+    Outcome CheckPaths() const;
+    Outcome OpenWritable();
+    Outcome OpenReadOnly();
+    Outcome Connect(const std::string& name, int flags);
+    Outcome CheckIntegrity();
+    Outcome UseDurableJournal();
+    Outcome CheckOrCreateSchema(bool mayCreate);
+    Outcome PrepareStatements();
+    Outcome LoadRows(std::vector<long long>& badRows);
+    Outcome DropRows(const std::vector<long long>& badRows);
+    Outcome Failure(int rc, std::string reason) const;
+    std::string AsideName() const;
     bool MoveAside(std::string& aside, std::string& reason);
     void Close();
     void Changed(const std::string& key);
@@ -58,6 +87,8 @@ private:
     MemoryStore cache_;
     std::set<std::string> dirty_;
     bool clearPending_ = false;
+    bool batching_ = false;
+    bool readOnly_ = false;
     bool warned_ = false;
 
     sqlite3* db_ = nullptr;

@@ -1,6 +1,7 @@
 // The "store" command: each verb's output and exit code, and rejection of bad input.
 #include "app/cli/StoreCommand.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/SqliteVfsShim.h"
 
 #include <filesystem>
 #include <fstream>
@@ -98,6 +99,41 @@ TEST(StoreCommand, UnsavableChangeExitsOne) {
     Result result = RunStore({"set", "k", "int", "1"}, blocked);
     EXPECT_EQ(result.code, 1);
     EXPECT_NE(result.err.find("warning"), std::string::npos);
+}
+
+// Every verb fails with a message where no store can be opened, and none leaves a store behind.
+TEST(StoreCommand, UnopenableStoreFailsEveryVerb) {
+    engine::testing::TempDirectory dir;
+    const std::string file = dir / "file";
+    { std::ofstream(file) << "x"; }
+    const std::string taken = dir / "taken";
+    std::filesystem::create_directories(taken + "/store.db");
+    const std::vector<std::string> places = {file, "/dev/null", taken};
+    const std::vector<std::vector<std::string>> verbs = {
+        {"list"}, {"get", "diamond"}, {"set", "diamond", "int", "1"}, {"clear"}};
+    for (const std::string& place : places)
+        for (const std::vector<std::string>& verb : verbs) {
+            SCOPED_TRACE(place + " " + verb[0]);
+            Result result = RunStore(verb, place);
+            EXPECT_NE(result.code, 0);
+            EXPECT_EQ(result.out, "");
+            EXPECT_NE(result.err.find("store"), std::string::npos);
+        }
+    EXPECT_TRUE(std::filesystem::is_directory(taken + "/store.db"));
+}
+
+// A store that can only be read lists and gets its values; a change to it is reported unsaved.
+TEST(StoreCommand, ReadOnlyStoreIsListedAndRefusesChanges) {
+    engine::testing::TempDirectory dir;
+    const std::string& d = dir.path();
+    ASSERT_EQ(RunStore({"set", "Stats_MaxFinishedLevel", "int", "7"}, d).code, 0);
+    engine::testing::SqliteVfsShim readOnly(engine::testing::SqliteVfsShim::Medium::ReadOnly);
+    Result list = RunStore({"list"}, d);
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "Stats_MaxFinishedLevel\tint\t7\n");
+    EXPECT_EQ(RunStore({"get", "Stats_MaxFinishedLevel"}, d).out, "7\n");
+    EXPECT_EQ(RunStore({"set", "Stats_MaxFinishedLevel", "int", "8"}, d).code, 1);
+    EXPECT_EQ(RunStore({"clear"}, d).code, 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// A writer killed with SIGKILL at varying moments: every write it acknowledged is in the file and the
-// file opens cleanly.
+// A writer killed with SIGKILL at varying moments: every write it acknowledged (each write on its
+// own, or each batch once committed) is in the file and the file opens cleanly.
 #include "engine/core/Log.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
@@ -30,6 +30,23 @@ bool ReadAck(int fd, int32_t& value) {
     for (int32_t i = store.GetInt("k", 0) + 1; i < 1000000; ++i) {
         store.SetInt("k", i);
         if (!store.IsSaved() || write(ackFd, &i, sizeof i) != sizeof i) _exit(1);
+    }
+    _exit(0);
+}
+
+constexpr int32_t kBatchSize = 5;
+
+// The child in frames: each frame writes kBatchSize values as one batch and acknowledges the last of
+// them once the commit has returned.
+[[noreturn]] void BatchWriter(const std::string& dir, int ackFd) {
+    SqliteStore store(dir);
+    for (int32_t i = store.GetInt("k", 0) + 1; i < 1000000;) {
+        store.BeginBatch();
+        for (int32_t n = 0; n < kBatchSize; ++n, ++i)
+            store.SetInt("k", i);
+        store.Commit();
+        const int32_t last = i - 1;
+        if (!store.IsSaved() || write(ackFd, &last, sizeof last) != sizeof last) _exit(1);
     }
     _exit(0);
 }
@@ -75,6 +92,48 @@ TEST(SqliteStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
         // At most the one write that was under way when the kill came may be there unacknowledged.
         EXPECT_GE(stored, last) << "round " << round;
         EXPECT_LE(stored, last + 1) << "round " << round;
+    }
+}
+
+TEST(SqliteStoreCrash, KilledBatchWriterLosesNoCommittedBatch) {
+    testing::TempDirectory dir;
+    for (int round = 0; round < 15; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            BatchWriter(dir.path(), fds[1]);
+        }
+        close(fds[1]);
+        const int wanted = 1 + (round * 5) % 9;
+        int32_t last = 0;
+        int32_t value = 0;
+        for (int got = 0; got < wanted && ReadAck(fds[0], value); ++got)
+            last = value;
+        if (round % 2 != 0) usleep(static_cast<useconds_t>((round * 211) % 900));
+        kill(child, SIGKILL);
+        while (ReadAck(fds[0], value))
+            last = value;
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+        CaptureSink capture;
+        Log::AddSink(&capture);
+        int32_t stored = 0;
+        {
+            SqliteStore store(dir.path());
+            stored = store.GetInt("k", -1);
+        }
+        Log::RemoveSink(&capture);
+        EXPECT_TRUE(capture.lines.empty()) << "round " << round << ": " << capture.lines.front();
+        // A batch is all or nothing: the file ends on a batch's last value, at most one batch ahead.
+        EXPECT_EQ(stored % kBatchSize, 0) << "round " << round;
+        EXPECT_GE(stored, last) << "round " << round;
+        EXPECT_LE(stored, last + kBatchSize) << "round " << round;
     }
 }
 

@@ -1,8 +1,10 @@
-// The SQLite store: persistence across reopening, corrupt files moved aside, writes refused by the
-// medium kept in memory and saved later.
+// The SQLite store: persistence across reopening, corrupt files moved aside, malformed rows dropped,
+// writes refused by the medium kept in memory and saved later, read-only stores read, batched writes
+// committed together.
 #include "engine/store/SqliteStore.h"
 #include "engine/core/Log.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/SqliteVfsShim.h"
 
 #include <bit>
 #include <filesystem>
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -222,6 +226,141 @@ TEST(SqliteStoreUnwritable, RefusedWritesOnAnOpenFileAreSavedWithTheNextOne) {
     EXPECT_EQ(reopened.GetString("b"), "three");
     EXPECT_EQ(reopened.GetInt("c"), 4);
     EXPECT_FALSE(reopened.HasKey("z"));
+}
+
+// Rows this store could not have written go; every other key stays, and the file as it was is kept
+// aside with all of its rows.
+TEST(SqliteStore, MalformedRowsAreDroppedAndTheGoodKeysKept) {
+    testing::TempDirectory dir;
+    const std::string file = dir / "store.db";
+    {
+        SqliteStore store(dir.path());
+        store.SetInt("diamond", 120);
+        store.SetInt("DamageLevel", 4);
+        store.SetFloat("WinPosZ", 2.5f);
+        store.SetString("PlayerName", "Ann");
+    }
+    WithRawDatabase(file, [](sqlite3* db) {
+        Exec(db, "UPDATE store SET kind = 9 WHERE key = 'DamageLevel'");
+        Exec(db, "UPDATE store SET ivalue = 'x' WHERE key = 'WinPosZ'");
+    });
+
+    ScopedCapture capture;
+    {
+        SqliteStore store(dir.path());
+        EXPECT_TRUE(store.IsOpen());
+        EXPECT_EQ(store.GetInt("diamond"), 120);
+        EXPECT_EQ(store.GetString("PlayerName"), "Ann");
+        EXPECT_FALSE(store.HasKey("DamageLevel"));
+        EXPECT_FALSE(store.HasKey("WinPosZ"));
+    }
+    ASSERT_EQ(capture.sink.lines.size(), 1u);
+    EXPECT_NE(capture.sink.lines[0].find("2 malformed"), std::string::npos) << capture.sink.lines[0];
+    std::vector<std::string> aside = AsideFiles(dir.path());
+    ASSERT_EQ(aside.size(), 1u);
+    int rows = 0;
+    WithRawDatabase(dir / aside[0], [&](sqlite3* db) {
+        sqlite3_exec(
+            db, "SELECT count(*) FROM store",
+            [](void* out, int, char** values, char**) {
+                *static_cast<int*>(out) = std::atoi(values[0]);
+                return 0;
+            },
+            &rows, nullptr);
+    });
+    EXPECT_EQ(rows, 4);
+
+    SqliteStore reopened(dir.path()); // repaired: no second warning
+    EXPECT_EQ(reopened.List().size(), 2u);
+    EXPECT_EQ(capture.sink.lines.size(), 1u);
+}
+
+void FillStore(const std::string& dir) {
+    SqliteStore store(dir);
+    store.SetInt("Stats_MaxFinishedLevel", 7);
+    store.SetString("PlayerName", "Ann");
+}
+
+// What a store that can be read but not written looks like: its values, one warning, new values in
+// memory only, the file untouched.
+void ExpectReadOnlyStore(const std::string& dir) {
+    ScopedCapture capture;
+    {
+        SqliteStore store(dir);
+        EXPECT_TRUE(store.IsOpen());
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_EQ(store.GetInt("Stats_MaxFinishedLevel"), 7);
+        EXPECT_EQ(store.GetString("PlayerName"), "Ann");
+        store.SetInt("Stats_MaxFinishedLevel", 8);
+        store.BeginBatch();
+        store.SetInt("diamond", 3);
+        store.Commit();
+        EXPECT_EQ(store.GetInt("Stats_MaxFinishedLevel"), 8);
+        EXPECT_EQ(store.GetInt("diamond"), 3);
+        EXPECT_FALSE(store.IsSaved());
+    }
+    ASSERT_EQ(capture.sink.lines.size(), 1u);
+    EXPECT_NE(capture.sink.lines[0].find("can only be read"), std::string::npos) << capture.sink.lines[0];
+}
+
+TEST(SqliteStoreReadOnly, ReadOnlyMediumShowsTheValuesAndKeepsNewOnesInMemory) {
+    testing::TempDirectory dir;
+    FillStore(dir.path());
+    {
+        testing::SqliteVfsShim readOnly(testing::SqliteVfsShim::Medium::ReadOnly);
+        ExpectReadOnlyStore(dir.path());
+    }
+    SqliteStore store(dir.path());
+    EXPECT_FALSE(store.IsReadOnly());
+    EXPECT_EQ(store.GetInt("Stats_MaxFinishedLevel"), 7);
+    EXPECT_FALSE(store.HasKey("diamond"));
+}
+
+// The same through real permissions, which only bind a user other than root.
+TEST(SqliteStoreReadOnly, ReadOnlyDirectoryOrFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+    for (const char* which : {"directory", "file"}) {
+        SCOPED_TRACE(which);
+        testing::TempDirectory dir;
+        const std::string data = dir / "data";
+        FillStore(data);
+        const std::string target = std::string(which) == "directory" ? data : data + "/store.db";
+        ASSERT_EQ(chmod(target.c_str(), std::string(which) == "directory" ? 0555 : 0444), 0);
+        ExpectReadOnlyStore(data);
+        chmod(target.c_str(), 0755);
+    }
+}
+
+// All writes of a batch are one transaction: as many syncs as a single write, and nothing on disk
+// before the commit.
+TEST(SqliteStoreBatch, WritesOfABatchAreCommittedTogether) {
+    testing::TempDirectory dir;
+    testing::SqliteVfsShim counter;
+    SqliteStore store(dir.path());
+    store.SetInt("warm", 1);
+    const int warm = counter.syncs();
+    store.SetInt("single", 1);
+    const int syncsOfOneWrite = counter.syncs() - warm;
+    EXPECT_GT(syncsOfOneWrite, 0);
+
+    store.BeginBatch();
+    for (int i = 0; i < 20; ++i)
+        store.SetInt(std::to_string(i), i);
+    store.DeleteKey("single");
+    EXPECT_FALSE(store.IsSaved());
+    EXPECT_EQ(counter.syncs(), warm + syncsOfOneWrite);
+    {
+        SqliteStore other(dir.path());
+        EXPECT_FALSE(other.HasKey("0"));
+    }
+    const int before = counter.syncs();
+    store.Commit();
+    EXPECT_TRUE(store.IsSaved());
+    EXPECT_EQ(counter.syncs() - before, syncsOfOneWrite);
+
+    SqliteStore reopened(dir.path());
+    EXPECT_EQ(reopened.GetInt("19"), 19);
+    EXPECT_FALSE(reopened.HasKey("single"));
 }
 
 } // namespace
