@@ -73,12 +73,12 @@ TEST(ThemeColouringTest, FillAndRandomStartingPoint) {
     EXPECT_EQ(IListExtensions::FillStartingFromtoCount(0, 4), (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(IListExtensions::FillStartingFromtoCount(2, 5), (std::vector<int32_t>{0, 1, 2}));
     engine::Random::Seed(9);
-    std::vector<char> list{'a', 'b', 'c', 'd'};
+    std::vector<int32_t> list{0, 1, 2, 3};
     IListExtensions::GetRandomStartingPoint(list);
     // Whatever the draw, the cyclic order is kept.
-    const size_t start = static_cast<size_t>(list[0] - 'a');
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(list[i], static_cast<char>('a' + (start + i) % 4));
+    const int32_t start = list[0];
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(list[static_cast<size_t>(i)], (start + i) % 4);
 }
 
 } // namespace
