@@ -65,7 +65,9 @@ void StderrSink::Write(std::string_view line) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {
+    if (file_) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
 
 FileSink::~FileSink() {
     if (file_) std::fclose(file_);
@@ -75,7 +77,10 @@ void FileSink::Write(std::string_view line) {
     if (!file_) return;
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fputc('\n', file_);
-    std::fflush(file_);
+}
+
+void FileSink::Flush() {
+    if (file_) std::fflush(file_);
 }
 
 void Log::Write(std::string_view line) {
@@ -91,6 +96,11 @@ void Log::Engine(std::string_view message) {
 
 void Log::Warn(std::string_view message) {
     Write(std::string("[engine] warning: ") + std::string(message));
+}
+
+void Log::Flush() {
+    for (LogSink* sink : State().sinks)
+        sink->Flush();
 }
 
 void Log::AddSink(LogSink* sink) {

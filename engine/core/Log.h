@@ -15,6 +15,8 @@ class LogSink {
 public:
     virtual ~LogSink() = default;
     virtual void Write(std::string_view line) = 0;
+    // Hands buffered lines on (called at the end of each frame).
+    virtual void Flush() {}
 };
 
 // Standard error. Colour tags ("<color='cyan'>x</color>") become terminal colours when standard
@@ -28,13 +30,15 @@ private:
     bool terminal_ = false;
 };
 
-// Appends each line to a file, flushed per line so a crash loses nothing already logged.
+// Appends each line to a file through a buffer, flushed at the end of each frame and when closed:
+// the file costs a write per frame, not per line.
 class FileSink : public LogSink {
 public:
     explicit FileSink(const std::string& path);
     ~FileSink() override;
     bool ok() const { return file_ != nullptr; }
     void Write(std::string_view line) override;
+    void Flush() override;
 
 private:
     std::FILE* file_ = nullptr;
@@ -55,6 +59,9 @@ public:
     static void Engine(std::string_view message);
     // An engine warning: "[engine] warning: " + message.
     static void Warn(std::string_view message);
+
+    // Flushes every sink.
+    static void Flush();
 
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);

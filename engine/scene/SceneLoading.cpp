@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/scene/FrameOutputs.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -81,6 +82,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::stri
 }
 
 void SceneManager::Frame() {
+    FrameOutputs::Begin();
     ManagerState& s = State();
     // Step the background loads. A switch replaces every scene, so at most one happens per frame
     // and the loads requested by the old scenes go with them.
@@ -119,6 +121,7 @@ void SceneManager::Frame() {
     // A scene's frame may request loads (appended to pending) but never changes the scene list.
     for (size_t i = 0; i < s.scenes.size(); ++i)
         s.scenes[i]->RunFrame();
+    FrameOutputs::End();
 }
 
 Scene* SceneManager::activeScene() {

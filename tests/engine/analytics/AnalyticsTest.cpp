@@ -1,7 +1,9 @@
 // The analytics sinks: each event goes to the trace and, with a data directory, as one JSON line to
-// its analytics log; a replaced sink receives its service's events alone.
+// its analytics log; a replaced sink receives its service's events alone; the log is rotated at its
+// size limit, keeping two files of whole lines.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,6 +57,37 @@ TEST(AnalyticsTest, OneSinkPerService) {
     engine::Analytics::Send("gameanalytics", "initialize");
     EXPECT_EQ(sink.events, std::vector<std::string>{"progression"});
     engine::Analytics::Reset();
+}
+
+TEST(AnalyticsTest, TheLogIsRotatedAtItsLimitAndTwoFilesAreKept) {
+    engine::testing::TempDirectory dir;
+    engine::Analytics::Reset();
+    engine::Analytics::SetLogDirectory(dir.path());
+    const std::string filler(10000, 'x');
+    const int events = static_cast<int>(3 * engine::Analytics::kRotateBytes / 10000);
+    for (int i = 0; i < events; ++i)
+        engine::Analytics::Send("standard", "filler", Json::array({i, filler}));
+    engine::Analytics::Reset();
+
+    int newest = -1;
+    int count = 0;
+    for (const std::string name : {"analytics.log.1", "analytics.log"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::filesystem::exists(dir / name));
+        EXPECT_LE(std::filesystem::file_size(dir / name),
+                  static_cast<uintmax_t>(engine::Analytics::kRotateBytes));
+        std::ifstream in(dir / name);
+        for (std::string line; std::getline(in, line); ++count) {
+            const int index = Json::parse(line)["args"][0];
+            if (newest < 0) newest = index - 1; // where the older file begins
+            EXPECT_EQ(index, newest + 1);       // whole lines, in order, none lost between the two files
+            newest = index;
+        }
+    }
+    EXPECT_EQ(newest, events - 1);
+    EXPECT_GT(count, 0);
+    EXPECT_LT(count, events); // the oldest went with the first rotation
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 } // namespace
