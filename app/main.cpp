@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "app/cli/CommandLine.h"
-
-#if defined(TB_HAS_DESKTOP) && __has_include("app/desktop/Desktop.h")
-#include "app/desktop/Desktop.h" // declares engine::RunDesktop(args)
-#define TB_WINDOW_RUNNER engine::RunDesktop
+#ifdef TB_HAS_DESKTOP
+#include "app/desktop/Desktop.h"
 #endif
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-#ifdef TB_WINDOW_RUNNER
-    return RunTetherblade(args, TB_WINDOW_RUNNER);
+#ifdef TB_HAS_DESKTOP
+    return RunTetherblade(args, engine::RunDesktop);
 #else
     return RunTetherblade(args);
 #endif

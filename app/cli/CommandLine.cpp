@@ -4,19 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/cli/AssetRoot.h"
 #include "app/cli/StoreCommand.h"
-#if __has_include("app/cli/Validate.h")
 #include "app/cli/Validate.h"
-#else
-// TODO(validate): the data validator is being written; until app/cli/Validate.h lands this stands in.
-static int RunValidate(const std::string& dir) {
-    std::cerr << "tetherblade: validate is not available yet (" << dir << ")\n";
-    return 2;
-}
-#endif
-#include "app/headless/HeadlessOptions.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/session/AssetRoot.h"
+#include "app/session/Options.h"
 
 int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& window) {
     return RunTetherblade(args, window, std::cerr);
@@ -28,7 +20,7 @@ int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& win
     }
     if (!args.empty() && args[0] == "validate") {
         if (args.size() > 2) {
-            err << "tetherblade: validate takes at most one directory\n" << kHeadlessUsage << "\n";
+            err << "tetherblade: validate takes at most one directory\n" << UsageText() << "\n";
             return 2;
         }
         const std::string dir =
@@ -36,11 +28,11 @@ int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& win
         return RunValidate(dir);
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << kHeadlessUsage << "\n";
+        std::cout << UsageText() << "\n";
         return 0;
     }
     if (std::find(args.begin(), args.end(), "--headless") != args.end()) return RunHeadless(args, err);
     if (window) return window(args);
-    err << "tetherblade: the window build is not available yet; use --headless\n";
+    err << "tetherblade: this build has no window; use --headless\n";
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "app/cli/StoreCommand.h"
 
+#include "app/session/Options.h"
+
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/SqliteStore.h"
@@ -84,18 +86,10 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::string& dat
 
 int RunStoreCommand(const std::vector<std::string>& args, const std::string& dataDir, std::ostream& out,
                     std::ostream& err) {
-    std::string directory = dataDir;
-    std::vector<std::string> words;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--data-dir") {
-            if (i + 1 >= args.size()) return Usage(err, "--data-dir needs a directory");
-            directory = args[++i];
-        } else if (args[i].starts_with("--data-dir=")) {
-            directory = args[i].substr(11);
-        } else {
-            words.push_back(args[i]);
-        }
-    }
+    RunOptionsParse parsed = ParseRunOptions(args, RunMode::Store);
+    if (!parsed.ok) return Usage(err, parsed.error);
+    const std::vector<std::string>& words = parsed.options.words;
+    std::string directory = parsed.options.session.dataDir.empty() ? dataDir : parsed.options.session.dataDir;
     if (words.empty()) return Usage(err, "");
     const std::string& verb = words[0];
 

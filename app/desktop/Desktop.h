@@ -1,8 +1,6 @@
-// The desktop program: the game in an SDL2 window drawn with OpenGL, or one rendered frame written
-// to a PNG file (--screenshot) for documentation and the smoke test.
-//   tetherblade [--scene NAME] [--seed N] [--data-dir DIR] [--dev] [--log FILE]
-//               [--screenshot FILE [--frames N] [--script FILE] [--dt S]] [--size WxH] [--stats]
-//               [--trace FILE]   (the script's "dump" lines, as JSON lines like the headless trace)
+// The desktop program: a session (app/session/Session.h) in an SDL2 window drawn with OpenGL, or
+// one rendered frame written to a PNG file (--screenshot) for documentation and the smoke test.
+// Options: app/session/Options.h (tetherblade --help lists them).
 #pragma once
 
 #include <string>

@@ -1,10 +1,11 @@
-// The web program: the game on the page's canvas. main() sets the platform up (log to the browser
-// console, the localStorage store, OpenAL through the browser's audio, vibration, the WebGL2
-// canvas and the renderer), loads the first scene and hands the frame to the browser's animation
-// loop; each frame applies the page's events, advances the clock by the measured frame time, runs
-// every scene and draws. The page's address may choose the first scene, a seed, developer mode and
-// a timer-driven frame rate instead of the display's (for headless browsers, whose animation frames
-// come only when they paint): tetherblade.html?scene=NAME&seed=N&dev&fps=N
+// The web program: a session (app/session/Session.h) on the page's canvas. main() gives the
+// session the web platform (log to the browser console, the localStorage store, OpenAL through the
+// browser's audio, vibration), opens the WebGL2 canvas and the renderer, starts the first scene and
+// hands the frame to the browser's animation loop; each frame the page's events go into the input,
+// the session steps on the measured frame time and the scenes are drawn. The page's address maps
+// onto the command line's options (?scene=NAME&seed=N&dev as --scene, --seed, --dev) and may ask
+// for a timer-driven frame rate instead of the display's (for headless browsers, whose animation
+// frames come only when they paint): tetherblade.html?scene=NAME&seed=N&dev&fps=N
 #include <emscripten/emscripten.h>
 
 #include <charconv>
@@ -12,14 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioDevice.h"
+#include <vector>
+
+#include "app/session/Options.h"
+#include "app/session/Session.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/haptics/Haptics.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebConsole.h"
 #include "engine/platform/web/WebVibration.h"
@@ -27,7 +26,6 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/web/LocalStorageStore.h"
-#include "engine/ui/UiHooks.h"
 
 // JavaScript bodies below: kept as written.
 // clang-format off
@@ -67,11 +65,35 @@ bool PageParameter(const char* name, std::string& value) {
     return true;
 }
 
+// The page's address as command-line words, parsed by the same table as every other entry point.
+std::vector<std::string> PageArguments() {
+    std::vector<std::string> args;
+    std::string value;
+    for (const char* name : {"scene", "seed"})
+        if (PageParameter(name, value)) args.insert(args.end(), {std::string("--") + name, value});
+    if (PageParameter("dev", value)) args.push_back("--dev");
+    return args;
+}
+
+PlatformHooks WebHooks(web::WebConsoleSink& console) {
+    PlatformHooks hooks;
+    hooks.kind = PlatformKind::Web;
+    hooks.assetRoot = "."; // the preloaded files live under /assets, the working directory is /
+    hooks.seed = [] {
+        return static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
+               static_cast<uint64_t>(emscripten_random() * 4294967296.0);
+    };
+    hooks.openStore = [](const std::string&) { return std::make_unique<web::LocalStorageStore>(); };
+    hooks.audio = CreateOpenAlDevice; // the browser starts the audio on the first touch
+    hooks.haptics = [] { return std::make_unique<web::WebVibration>(); };
+    hooks.console = &console;
+    return hooks;
+}
+
 // Everything one page's game owns; made once and kept for the life of the page.
 struct WebGame {
     web::WebConsoleSink console;
-    std::unique_ptr<web::LocalStorageStore> store;
-    web::WebVibration vibration;
+    std::unique_ptr<Session> session;
     web::WebCanvas canvas;
     gl::GlRenderer renderer;
     render::Atlas atlas;
@@ -90,14 +112,13 @@ void Fail(const std::string& message) {
 
 void Frame(void* user) {
     WebGame& game = *static_cast<WebGame*>(user);
-    Input::BeginFrame();
+    game.session->BeginFrame();
     game.canvas.PumpEvents();
     const double nowMs = emscripten_get_now();
-    Time::BeginFrame((nowMs - game.lastMs) / 1000.0);
+    game.session->Step((nowMs - game.lastMs) / 1000.0);
     game.lastMs = nowMs;
-    SceneManager::Frame();
-    if (SceneManager::failed()) {
-        Fail(SceneManager::error());
+    if (game.session->exitCode() != exitcode::kDone) {
+        Fail(game.session->message());
         return;
     }
     const int w = game.canvas.drawableWidth(), h = game.canvas.drawableHeight();
@@ -114,25 +135,18 @@ void Frame(void* user) {
 int main() {
     // Lives as long as the page: the browser calls Frame after main returns.
     static WebGame* game = new WebGame();
-    Log::AddSink(&game->console);
-
-    std::string scene = "boot", seedText;
-    PageParameter("scene", scene);
-    std::string devText;
-    Platform::SetKind(PlatformKind::Web);
-    Platform::SetDeveloperMode(PageParameter("dev", devText));
-    uint64_t seed = 0;
-    if (PageParameter("seed", seedText) &&
-        std::from_chars(seedText.data(), seedText.data() + seedText.size(), seed).ec == std::errc())
-        Random::Seed(seed);
-    else
-        Random::Seed(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^
-                     static_cast<uint64_t>(emscripten_random() * 4294967296.0));
-    Time::Reset();
-    Input::Reset();
-
-    game->store = std::make_unique<web::LocalStorageStore>();
-    SetStore(game->store.get());
+    RunOptionsParse parsed = ParseRunOptions(PageArguments(), RunMode::Web);
+    if (!parsed.ok) {
+        Log::AddSink(&game->console);
+        Fail("tetherblade: " + parsed.error);
+        return 1;
+    }
+    parsed.options.session.logToStderr = false;
+    game->session = std::make_unique<Session>(std::move(parsed.options.session), WebHooks(game->console));
+    if (!game->session->running()) {
+        Fail(game->session->message());
+        return 1;
+    }
 
     std::string error;
     if (!game->canvas.Open(error)) {
@@ -144,19 +158,12 @@ int main() {
         Fail("tetherblade: renderer: " + error);
         return 1;
     }
-    const std::string root = "."; // the preloaded files live under /assets, the working directory is /
-    SceneManager::SetAssetRoot(root);
+    const std::string& root = SceneManager::assetRoot();
     game->atlas.SetSpriteDirectory(root + "/assets/sprites");
     game->font.Load(root + "/assets/fonts/DejaVuSans-Bold.ttf", game->atlas);
 
-    // Sound and vibration before the first scene, whose creation may already play or buzz. The
-    // browser starts the audio on the first touch.
-    if (auto device = CreateOpenAlDevice()) SetAudioOutput(std::move(device));
-    Haptics::SetBackend(&game->vibration);
-    ui::InstallInputHooks();
-
-    if (!SceneManager::Load(scene, error)) {
-        Fail(error);
+    if (!game->session->Start()) {
+        Fail(game->session->message());
         return 1;
     }
     game->lastMs = emscripten_get_now();

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Object.h"
 
 namespace engine {

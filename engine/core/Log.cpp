@@ -116,4 +116,8 @@ void Log::SetObserver(std::function<void(std::string_view)> observer) {
     State().observer = std::move(observer);
 }
 
+void Log::Reset() {
+    State() = LogState{};
+}
+
 } // namespace engine

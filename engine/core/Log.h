@@ -67,6 +67,8 @@ public:
     static void RemoveSink(LogSink* sink);
     // Called for every line after the sinks; the headless runner traces lines through it.
     static void SetObserver(std::function<void(std::string_view)> observer);
+    // No sink and no observer (the engine scope's reset).
+    static void Reset();
 };
 
 // Turns "<color='x'>..</color>" tags into ANSI escapes (used by the terminal sink).

@@ -4,7 +4,9 @@ namespace engine {
 namespace {
 
 // xoshiro256** state, seeded through splitmix64.
-uint64_t g_state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 1};
+constexpr uint64_t kInitialState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                                       1};
+uint64_t g_state[4] = {kInitialState[0], kInitialState[1], kInitialState[2], kInitialState[3]};
 
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -18,6 +20,11 @@ uint64_t Rotl(uint64_t x, int k) {
 }
 
 } // namespace
+
+void Random::Reset() {
+    for (int i = 0; i < 4; ++i)
+        g_state[i] = kInitialState[i];
+}
 
 void Random::Seed(uint64_t seed) {
     for (uint64_t& s : g_state)

@@ -10,6 +10,8 @@ namespace engine {
 class Random {
 public:
     static void Seed(uint64_t seed);
+    // Back to the state the process starts with (the engine scope's reset).
+    static void Reset();
     // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
     // Uniform float in [minInclusive, maxInclusive].

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/headless/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 namespace {

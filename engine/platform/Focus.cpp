@@ -22,6 +22,15 @@ bool Focus::hasFocus() {
     return g_focused;
 }
 
+void Focus::Report(bool focused) {
+    if (!focused && Input::GetMouseButton(0)) Input::PointerUp();
+    Set(focused);
+}
+
+void Focus::Reset() {
+    g_focused = true;
+}
+
 void Focus::Set(bool focused) {
     if (focused == g_focused) return;
     g_focused = focused;

@@ -170,13 +170,12 @@ void SdlWindow::PumpEvents() {
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
                 // A finger or button held while switching away would never see its release.
-                if (mouseDown_ || fingerDown_) Input::PointerUp();
                 mouseDown_ = fingerDown_ = false;
-                Focus::Set(false);
+                Focus::Report(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED:
-                Focus::Set(true);
+                Focus::Report(true);
                 break;
             default:
                 break;

@@ -247,7 +247,7 @@ TEST_F(HeadlessRunnerTest, BadSceneDataExits1WithTheLoaderMessage) {
 TEST_F(HeadlessRunnerTest, WithoutHeadlessTheWindowIsAskedFor) {
     std::ostringstream err;
     EXPECT_EQ(RunTetherblade({}, {}, err), 2);
-    EXPECT_EQ(err.str(), "tetherblade: the window build is not available yet; use --headless\n");
+    EXPECT_EQ(err.str(), "tetherblade: this build has no window; use --headless\n");
     bool windowRan = false;
     EXPECT_EQ(RunTetherblade(
                   {"--dev"}, [&](const std::vector<std::string>&) { return windowRan = true, 0; }, err),

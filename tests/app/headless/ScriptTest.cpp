@@ -2,7 +2,7 @@
 // error names.
 #include <gtest/gtest.h>
 
-#include "app/headless/Script.h"
+#include "app/session/Script.h"
 
 namespace {
 

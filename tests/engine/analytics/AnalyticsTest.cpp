@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/core/Trace.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace {

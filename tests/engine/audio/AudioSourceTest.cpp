@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Time.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/haptics/Haptics.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/headless/Trace.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"

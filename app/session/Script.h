@@ -1,7 +1,8 @@
-// Scripted input of the headless runner: lines "FRAME COMMAND ARGS", '#' starting a comment.
+// Scripted input of a run: lines "FRAME COMMAND ARGS", '#' starting a comment.
 //   down X Y | move X Y   the first finger (and left mouse button) at X, Y in 0..1, 0,0 top left
 //   up                    it lifts
-//   key K                 key K is pressed during that frame
+//   key K                 key K is pressed during that frame (a letter in either case: "W" is "w")
+//   focus lost|gained     the window or page loses / regains focus, as the platforms report it
 //   press TYPE.OP         taps the control bound to operation OP of component type TYPE
 //   dump NAME             trace line of the first active component of type NAME, or the object NAME
 //   store                 trace line of every key of the key-value store
@@ -14,14 +15,15 @@
 #include <string>
 #include <vector>
 
-enum class ScriptOp { Down, Move, Up, Key, Press, Dump, Store, Quit };
+enum class ScriptOp { Down, Move, Up, Key, Focus, Press, Dump, Store, Quit };
 
 struct ScriptCommand {
     int64_t frame = 0;
     int line = 0; // 1-based line in the script file
     ScriptOp op = ScriptOp::Quit;
     float x = 0.0f, y = 0.0f; // down, move
-    std::string name;         // key name, dump name, press type
+    bool focused = false;     // focus: gained
+    std::string name;         // key name (as the input names it), dump name, press type
     std::string operation;    // press operation
 };
 
@@ -33,5 +35,11 @@ struct ScriptParse {
 
 ScriptParse ParseScript(const std::string& text);
 
-// True for the key names the runner can press ("a".."z", "0".."9", "Escape", "Space", ...).
+// True for the key names the input knows ("a".."z", "0".."9", "Escape", "Space", ...); a script's
+// capital letter is turned into its small one before this is asked.
 bool IsKnownKeyName(const std::string& name);
+
+// The script file's text: a regular file of at most kMaxScriptBytes. false, with a message naming
+// the file, otherwise.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);

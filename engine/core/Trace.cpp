@@ -1,4 +1,4 @@
-#include "engine/platform/headless/Trace.h"
+#include "engine/core/Trace.h"
 
 #include <cstdio>
 
@@ -37,6 +37,11 @@ void Trace::Close() {
     TraceState& s = State();
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
+}
+
+void Trace::Reset() {
+    Close();
+    State() = TraceState{};
 }
 
 bool Trace::active() {

@@ -1,4 +1,4 @@
-#include "app/cli/AssetRoot.h"
+#include "app/session/AssetRoot.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,7 @@
-// The headless runner's trace: JSON lines, each {"frame":F,"kind":K,...}, one per recorded output
-// (log lines, dumps, store listings, and the analytics, haptic, music and sfx outputs the headless
-// devices record). "frame" and "kind" come first, the other fields follow sorted by name, so the
+// The run's trace: JSON lines, each {"frame":F,"kind":K,...}, one per recorded output (log lines,
+// dumps, store listings, and the analytics, haptic, music and sfx outputs the recording devices
+// write). A core service: the recording devices of audio, haptics and analytics write here on every
+// platform. "frame" and "kind" come first, the other fields follow sorted by name, so the
 // same run writes the same bytes. Writing when no trace is open does nothing.
 #pragma once
 
@@ -20,6 +21,8 @@ public:
     // Keeps the lines in memory as well (tests); null stops that.
     static void SetCapture(std::vector<std::string>* lines);
     static void Close();
+    // Closed, no capture, frame 0 (the engine scope's reset).
+    static void Reset();
     static bool active();
 
     // The frame stamped on lines written from now on (0 while loading, 1 for the first frame).

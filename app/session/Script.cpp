@@ -1,7 +1,11 @@
-#include "app/headless/Script.h"
+#include "app/session/Script.h"
+
+#include "app/session/Numbers.h"
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -20,9 +24,20 @@ bool ParseFrame(const std::string& text, int64_t& frame) {
     return ec == std::errc() && end == text.data() + text.size() && frame >= 1;
 }
 
+// Read as a double, so that a number too small for a float (1e-50) is still a number: it becomes
+// the nearest float.
 bool ParseCoordinate(const std::string& text, float& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+    double number = 0.0;
+    if (!ParseDecimal(text, number) || !std::isfinite(number)) return false;
+    value = static_cast<float>(number);
+    return true;
+}
+
+// The input names letters in small case; a script may write either.
+std::string KeyName(const std::string& word) {
+    if (word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z')
+        return std::string(1, static_cast<char>(word[0] - 'A' + 'a'));
+    return word;
 }
 
 struct Arity {
@@ -32,9 +47,9 @@ struct Arity {
 };
 
 constexpr Arity kCommands[] = {
-    {"down", ScriptOp::Down, 2},   {"move", ScriptOp::Move, 2},   {"up", ScriptOp::Up, 0},
-    {"key", ScriptOp::Key, 1},     {"press", ScriptOp::Press, 1}, {"dump", ScriptOp::Dump, 1},
-    {"store", ScriptOp::Store, 0}, {"quit", ScriptOp::Quit, 0},
+    {"down", ScriptOp::Down, 2}, {"move", ScriptOp::Move, 2},   {"up", ScriptOp::Up, 0},
+    {"key", ScriptOp::Key, 1},   {"focus", ScriptOp::Focus, 1}, {"press", ScriptOp::Press, 1},
+    {"dump", ScriptOp::Dump, 1}, {"store", ScriptOp::Store, 0}, {"quit", ScriptOp::Quit, 0},
 };
 
 std::string ArgumentsText(size_t n) {
@@ -109,8 +124,13 @@ ScriptParse ParseScript(const std::string& text) {
                             " " + words[3]);
             break;
         case ScriptOp::Key:
-            if (!IsKnownKeyName(words[2])) return fail("key: unknown key name \"" + words[2] + "\"");
-            command.name = words[2];
+            command.name = KeyName(words[2]);
+            if (!IsKnownKeyName(command.name)) return fail("key: unknown key name \"" + words[2] + "\"");
+            break;
+        case ScriptOp::Focus:
+            if (words[2] != "lost" && words[2] != "gained")
+                return fail("focus: expected lost or gained, got \"" + words[2] + "\"");
+            command.focused = words[2] == "gained";
             break;
         case ScriptOp::Press: {
             const std::string& target = words[2];
@@ -138,4 +158,36 @@ ScriptParse ParseScript(const std::string& text) {
     }
     result.ok = true;
     return result;
+}
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = "cannot read the script \"" + path + "\"";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = "the script \"" + path + "\" is not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script \"" + path + "\"";
+        return false;
+    }
+    // Read in pieces and stop one byte past the cap: a file that grows while read is still caught.
+    text.clear();
+    char piece[1 << 16];
+    while (in && text.size() <= kMaxScriptBytes) {
+        in.read(piece, sizeof piece);
+        text.append(piece, static_cast<size_t>(in.gcount()));
+    }
+    if (text.size() > kMaxScriptBytes) {
+        error =
+            "the script \"" + path + "\" is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+        text.clear();
+        return false;
+    }
+    return true;
 }

@@ -1,0 +1,168 @@
+#include "app/session/Session.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "app/session/AssetRoot.h"
+#include "app/session/ScriptCommands.h"
+#include "engine/analytics/Analytics.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/EngineScope.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneLoading.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/ui/UiHooks.h"
+
+Session::Session(SessionOptions options, PlatformHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)),
+      scope_(std::make_unique<engine::EngineScope>()) {
+    running_ = true;
+    SetUp();
+}
+
+void Session::SetUp() {
+    script_ = std::move(options_.script);
+    if (!options_.scriptPath.empty()) {
+        std::string text, error;
+        if (!ReadScriptFile(options_.scriptPath, text, error))
+            return Stop(exitcode::kUsage, "tetherblade: " + error);
+        ScriptParse parse = ParseScript(text);
+        if (!parse.ok) return Stop(exitcode::kUsage, parse.error);
+        script_.insert(script_.end(), parse.commands.begin(), parse.commands.end());
+    }
+    const bool quits = std::any_of(script_.begin(), script_.end(),
+                                   [](const ScriptCommand& c) { return c.op == ScriptOp::Quit; });
+    if (options_.needsEnd && !options_.frames && !quits)
+        return Stop(exitcode::kUsage, "tetherblade: --headless needs --frames N or a script that quits");
+
+    // Platform hooks.
+    engine::Platform::SetKind(hooks_.kind);
+    engine::Platform::SetDeveloperMode(options_.developerMode);
+    if (hooks_.screenSize) engine::Input::SetScreenSize(*hooks_.screenSize);
+    engine::ui::InstallInputHooks(); // the UI's hit test and the scripted press
+
+    // Seed: the run's, else the platform's; a run reads no clock unless its platform says so.
+    engine::Random::Seed(options_.seed ? *options_.seed : hooks_.seed ? hooks_.seed() : 0);
+
+    if (!SetUpLogs()) return;
+    SetUpStore();
+
+    // Sound and haptics before the first scene, whose creation may already play or buzz.
+    std::unique_ptr<engine::AudioDevice> audio = hooks_.audio ? hooks_.audio() : nullptr;
+    engine::SetAudioOutput(audio ? std::move(audio) : std::make_unique<engine::RecordingAudioDevice>());
+    if (hooks_.haptics) haptics_ = hooks_.haptics();
+    engine::Haptics::SetBackend(haptics_.get());
+
+    engine::SceneManager::SetAssetRoot(hooks_.assetRoot.empty() ? FindAssetRoot() : hooks_.assetRoot);
+}
+
+Session::~Session() {
+    // The scope unloads the scenes while the log, store and devices are still in place.
+    scope_.reset();
+}
+
+bool Session::SetUpLogs() {
+    if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) {
+        Stop(exitcode::kUsage, "tetherblade: cannot write the trace \"" + options_.tracePath + "\"");
+        return false;
+    }
+    if (!options_.logPath.empty()) {
+        logFile_ = std::make_unique<engine::FileSink>(options_.logPath);
+        if (!logFile_->ok()) {
+            logFile_.reset();
+            Stop(exitcode::kUsage, "tetherblade: cannot write the log \"" + options_.logPath + "\"");
+            return false;
+        }
+        engine::Log::AddSink(logFile_.get());
+    } else if (options_.logToStderr) {
+        stderrSink_ = std::make_unique<engine::StderrSink>();
+        engine::Log::AddSink(stderrSink_.get());
+    }
+    if (hooks_.console) engine::Log::AddSink(hooks_.console);
+    engine::Log::SetObserver([](std::string_view line) {
+        engine::Trace::Write("log", nlohmann::json{{"line", line}});
+    });
+    return true;
+}
+
+void Session::SetUpStore() {
+    if (!options_.memoryStore && hooks_.openStore) {
+        std::string dataDir = options_.dataDir;
+        if (dataDir.empty() && hooks_.defaultDataDir) dataDir = hooks_.defaultDataDir();
+        store_ = hooks_.openStore(dataDir);
+        if (store_ && !dataDir.empty()) engine::Analytics::SetLogDirectory(dataDir);
+        if (!store_)
+            Err() << "tetherblade: no data directory is known; the store lives in memory for this run\n";
+    }
+    if (!store_) store_ = std::make_unique<engine::MemoryStore>();
+    engine::SetStore(store_.get());
+}
+
+bool Session::Start() {
+    if (!running_) return false;
+    if (started_) return true;
+    started_ = true;
+    const std::string path = ScenePath(engine::SceneManager::assetRoot(), options_.scene);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Stop(exitcode::kUsage, "tetherblade: --scene " + options_.scene + ": there is no " +
+                                   engine::SceneManager::SceneDisplayPath(options_.scene));
+        return false;
+    }
+    std::string error;
+    if (!engine::SceneManager::Load(options_.scene, error)) {
+        Stop(exitcode::kBadData, error);
+        return false;
+    }
+    if (options_.frames && *options_.frames == 0) Stop(exitcode::kDone);
+    return running_;
+}
+
+void Session::BeginFrame() {
+    if (begun_ || !running_) return;
+    begun_ = true;
+    engine::Trace::SetFrame(++frame_);
+    engine::Input::BeginFrame();
+}
+
+bool Session::Step(double dt) {
+    if (!running_) return false;
+    BeginFrame();
+    begun_ = false;
+    bool quit = false;
+    for (; nextCommand_ < script_.size() && script_[nextCommand_].frame <= frame_; ++nextCommand_) {
+        const ScriptCommand& command = script_[nextCommand_];
+        std::string error;
+        const CommandResult result = ApplyCommand(command, error);
+        if (result == CommandResult::Failed) {
+            Stop(exitcode::kActionFailed, "script:" + std::to_string(command.line) + ": " + error);
+            return false;
+        }
+        quit = quit || result == CommandResult::Quit;
+    }
+    engine::Time::BeginFrame(dt);
+    engine::SceneManager::Frame();
+    if (engine::SceneManager::failed()) {
+        Stop(exitcode::kBadData, engine::SceneManager::error());
+        return false;
+    }
+    if (quit || (options_.frames && frame_ >= *options_.frames)) Stop(exitcode::kDone);
+    return running_;
+}
+
+void Session::Stop(int code, std::string message) {
+    running_ = false;
+    exitCode_ = code;
+    message_ = std::move(message);
+}
+
+std::ostream& Session::Err() const {
+    return hooks_.err ? *hooks_.err : std::cerr;
+}

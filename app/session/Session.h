@@ -1,0 +1,136 @@
+// One run of the game, whatever starts it: the headless runner, the desktop window, the web page,
+// or an in-process caller such as the balancing bot. The session sets the run up in this order and
+// owns it until its destructor tears it down again:
+//   clock and input (reset by the engine scope), platform hooks, seed, log sinks and trace, store,
+//   audio, haptics, analytics, asset root, and the first scene (Start).
+// Step(dt) runs one frame: the input's new frame, this frame's script commands, the clock advanced
+// by dt, then every loaded scene's frame (physics steps, first frames, frames, sequences and
+// tweens, late frames, deferred destructions). Drawing is the entry point's, after Step.
+//
+// Entry points keep only what differs between them: where events come from (between BeginFrame
+// and Step), where dt comes from, and presenting. An in-process caller:
+//
+//     SessionOptions options;
+//     options.scene = "boot";
+//     options.seed = 7;
+//     options.memoryStore = true;       // or options.dataDir = DIR
+//     options.logToStderr = false;
+//     Session session(options);
+//     if (!session.Start()) ...         // session.exitCode(), session.message()
+//     while (session.running()) {
+//         session.BeginFrame();
+//         engine::Input::PointerDown(x, y);   // whatever this frame's finger does
+//         session.Step(1.0 / 60.0);
+//         ... read engine::SceneManager::scenes() ...
+//     }
+//
+// Sessions run one at a time (they own the engine's process-wide state) and any number of times
+// one after another in one process.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session/Script.h"
+#include "engine/core/Math.h"
+#include "engine/platform/Platform.h"
+
+namespace engine {
+class AudioDevice;
+class EngineScope;
+class FileSink;
+class HapticsBackend;
+class KeyValueStore;
+class LogSink;
+} // namespace engine
+
+namespace exitcode {
+constexpr int kDone = 0;
+constexpr int kBadData = 1;
+constexpr int kUsage = 2;
+constexpr int kActionFailed = 3;
+} // namespace exitcode
+
+struct SessionOptions {
+    std::string scene = "boot";
+    std::optional<int64_t> frames; // stop after this frame
+    std::optional<uint64_t> seed;  // none: the platform's seed (PlatformHooks::seed), else 0
+    std::string dataDir;           // empty: PlatformHooks::defaultDataDir
+    bool memoryStore = false;      // a fresh store in memory, no file and no analytics log
+    std::string scriptPath;        // read at construction; its commands run after `script`'s
+    std::vector<ScriptCommand> script;
+    std::string logPath;     // the debug log file
+    bool logToStderr = true; // the log to standard error when there is no log file
+    std::string tracePath;
+    bool developerMode = false;
+    bool needsEnd = false; // refuse a run with neither frames nor a script that quits (headless)
+};
+
+// What the platform supplies. Every hook may be left empty: the headless defaults are the
+// recording devices, no data directory and seed 0.
+struct PlatformHooks {
+    engine::PlatformKind kind = engine::PlatformKind::Headless;
+    std::optional<engine::Vec2> screenSize; // pixels; the platform updates it as it pumps events
+    std::string assetRoot;                  // the directory holding assets/; empty: found (AssetRoot.h)
+    std::function<uint64_t()> seed;         // the seed when none is given
+    std::function<std::string()> defaultDataDir;
+    // The store of a data directory; empty: an in-memory store.
+    std::function<std::unique_ptr<engine::KeyValueStore>(const std::string& dataDir)> openStore;
+    std::function<std::unique_ptr<engine::AudioDevice>()> audio;
+    std::function<std::unique_ptr<engine::HapticsBackend>()> haptics;
+    engine::LogSink* console = nullptr; // one more log sink (the browser's console)
+    std::ostream* err = nullptr;        // where setup notes go; null: standard error
+};
+
+class Session {
+public:
+    explicit Session(SessionOptions options, PlatformHooks hooks = {});
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Loads the first scene; false (and exitCode, message) when it cannot.
+    bool Start();
+    // Starts the next frame: its number, the input's new frame. Platform events and injected input
+    // go in between this and Step. Step calls it when it was not called for this frame.
+    void BeginFrame();
+    // Runs the frame begun; false once the run is over (quit, --frames, bad data, a failed
+    // scripted action): then exitCode() and message() say why.
+    bool Step(double dt);
+
+    bool running() const { return running_; }
+    int exitCode() const { return exitCode_; }
+    // What went wrong ("" when nothing did): a usage, data or script message to print.
+    const std::string& message() const { return message_; }
+    // The last frame begun (0 before the first).
+    int64_t frame() const { return frame_; }
+    const SessionOptions& options() const { return options_; }
+
+private:
+    void SetUp();
+    bool SetUpLogs();
+    void SetUpStore();
+    void Stop(int code, std::string message = "");
+    std::ostream& Err() const;
+
+    SessionOptions options_;
+    PlatformHooks hooks_;
+    std::unique_ptr<engine::EngineScope> scope_; // first made, first undone
+    std::unique_ptr<engine::FileSink> logFile_;
+    std::unique_ptr<engine::LogSink> stderrSink_;
+    std::unique_ptr<engine::KeyValueStore> store_;
+    std::unique_ptr<engine::HapticsBackend> haptics_;
+    std::vector<ScriptCommand> script_;
+    size_t nextCommand_ = 0;
+    int64_t frame_ = 0;
+    bool begun_ = false;
+    bool started_ = false;
+    bool running_ = false;
+    int exitCode_ = exitcode::kDone;
+    std::string message_;
+};
