@@ -123,7 +123,7 @@ CommandResult ApplyCommand(const ScriptCommand& c, std::string& error) {
         engine::Input::KeyPressed(c.name);
         break;
     case ScriptOp::Focus:
-        engine::Focus::Report(c.focused);
+        engine::Focus::Set(c.focused);
         break;
     case ScriptOp::Press:
         if (!engine::Press(c.name, c.operation, error)) {

@@ -22,11 +22,6 @@ bool Focus::hasFocus() {
     return g_focused;
 }
 
-void Focus::Report(bool focused) {
-    if (!focused && Input::GetMouseButton(0)) Input::PointerUp();
-    Set(focused);
-}
-
 void Focus::Reset() {
     g_focused = true;
 }

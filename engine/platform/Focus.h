@@ -14,9 +14,6 @@ public:
     static bool hasFocus();
     // Platform side: records the state and raises the matching event when it changes.
     static void Set(bool focused);
-    // What every platform does when the window or page loses or regains focus: on a loss the held
-    // primary pointer lifts first (its release would never arrive), then Set.
-    static void Report(bool focused);
     // Focused again without raising anything (the engine scope's reset).
     static void Reset();
 };

@@ -169,13 +169,13 @@ void SdlWindow::PumpEvents() {
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
             case SDL_WINDOWEVENT_MINIMIZED:
-                // A finger or button held while switching away would never see its release.
+                // A finger or button held while switching away is cancelled with the focus.
                 mouseDown_ = fingerDown_ = false;
-                Focus::Report(false);
+                Focus::Set(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
             case SDL_WINDOWEVENT_RESTORED:
-                Focus::Report(true);
+                Focus::Set(true);
                 break;
             default:
                 break;

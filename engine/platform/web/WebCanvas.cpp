@@ -259,7 +259,7 @@ void WebCanvas::PumpEvents() {
             Input::KeyPressed(e.key);
             break;
         case EventKind::Focus:
-            Focus::Report(e.button != 0);
+            Focus::Set(e.button != 0);
             break;
         }
     }

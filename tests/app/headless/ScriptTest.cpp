@@ -63,6 +63,21 @@ TEST(ScriptTest, BadScriptsNameTheirLine) {
     }
 }
 
+TEST(ScriptTest, FocusAndCapitalLetterKeys) {
+    const ScriptParse p = ParseScript("1 focus lost\n2 focus gained\n3 key W\n3 key w\n3 key F1\n");
+    ASSERT_TRUE(p.ok) << p.error;
+    ASSERT_EQ(p.commands.size(), 5u);
+    EXPECT_EQ(p.commands[0].op, ScriptOp::Focus);
+    EXPECT_FALSE(p.commands[0].focused);
+    EXPECT_TRUE(p.commands[1].focused);
+    EXPECT_EQ(p.commands[2].name, "w") << "a letter key in either case is the same key";
+    EXPECT_EQ(p.commands[3].name, "w");
+    EXPECT_EQ(p.commands[4].name, "F1");
+    for (const char* bad : {"1 focus", "1 focus away", "1 focus lost now", "1 key ESCAPE"})
+        EXPECT_FALSE(ParseScript(bad).ok) << bad;
+    EXPECT_EQ(ParseScript("1 focus away").error, "script:1: focus: expected lost or gained, got \"away\"");
+}
+
 TEST(ScriptTest, KeyNames) {
     for (const char* good : {"a", "z", "0", "9", "Escape", "Space", "Return", "F1", "F11", "F12"})
         EXPECT_TRUE(IsKnownKeyName(good)) << good;
