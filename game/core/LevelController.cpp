@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/data/Codecs.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameMotor.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 #include "game/upgrades/UpgradesManager.h"
 
 namespace Korvel {
@@ -18,14 +20,14 @@ void LevelController::OnActivate() {
 
 void LevelController::OnPrepareNewGame(bool) {
     currentDiamondAmount = 0;
-    totalDiamondAmount = engine::Store().GetInt(StorageKeys::kDiamond, StorageKeys::kDiamondDefault);
+    totalDiamondAmount = StoredValues::GetInt(StorageKeys::kDiamond);
     OnDiamondAmountChanged.Raise(currentDiamondAmount);
     isLevelEnded = false;
 }
 
 void LevelController::FailLevel() {
     if (isLevelEnded) return;
-    totalDiamondAmount += currentDiamondAmount;
+    totalDiamondAmount = engine::Saturating::Add(totalDiamondAmount, currentDiamondAmount);
     engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
     isLevelEnded = true;
     engine::Log::Write("<color='purple'>LevelEventsManager OnLevelFailed</color>");
@@ -34,7 +36,7 @@ void LevelController::FailLevel() {
 
 void LevelController::CompleteLevel() {
     if (isLevelEnded) return;
-    totalDiamondAmount += currentDiamondAmount;
+    totalDiamondAmount = engine::Saturating::Add(totalDiamondAmount, currentDiamondAmount);
     engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
     if (UpgradesManager* upgrades = UpgradesManager::Instance()) upgrades->SetStats();
     isLevelEnded = true;
@@ -84,12 +86,12 @@ void LevelController::UpdateScoreValue() {
 }
 
 void LevelController::DiamondIncreased(int amount) {
-    currentDiamondAmount += amount;
+    currentDiamondAmount = engine::Saturating::Add(currentDiamondAmount, amount);
     OnDiamondAmountChanged.Raise(currentDiamondAmount);
 }
 
 void LevelController::SpendDiamond(int amount) {
-    totalDiamondAmount -= amount;
+    totalDiamondAmount = engine::Saturating::Sub(totalDiamondAmount, amount);
     engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
 }
 

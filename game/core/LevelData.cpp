@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/input/Input.h"
@@ -13,6 +14,7 @@
 #include "game/storage/InventoryManager.h"
 #include "game/storage/PlayerStatsManager.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 
 namespace Korvel {
 
@@ -34,9 +36,8 @@ void LevelData::ResetValues(bool bIncreaseLevel) {
     if (bIncreaseLevel) {
         PlayerStatsManager* stats = PlayerStatsManager::Instance();
         // Read straight from the store when the statistics manager is not created yet.
-        nLevelNumber = (stats ? stats->GetMaxFinishedLevel()
-                              : engine::Store().GetInt(StorageKeys::kMaxFinishedLevel, 0)) +
-                       1;
+        nLevelNumber = engine::Saturating::Add(
+            stats ? stats->GetMaxFinishedLevel() : StoredValues::GetInt(StorageKeys::kMaxFinishedLevel), 1);
     }
 }
 
@@ -89,7 +90,7 @@ void LevelData::UpdatePlayerStats() {
         stats->SetLastFinishedLevel(n);
         stats->SetMaxFinishedLevel(n);
     }
-    nLevelNumber = n + 1;
+    nLevelNumber = engine::Saturating::Add(n, 1);
     if (stats) stats->UpdateIfHighscore(nScore);
 }
 

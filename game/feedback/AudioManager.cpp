@@ -10,6 +10,7 @@
 #include "game/core/GameMotor.h"
 #include "game/storage/GameSettingsManager.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 
 namespace Korvel {
 
@@ -117,16 +118,14 @@ void AudioManager::OnGameStateChange(GameState, GameState gsNew) {
 void AudioManager::OnMusicActivationChanged() {
     const GameSettingsManager* settings = GameSettingsManager::Instance();
     const int nEnabled =
-        settings ? settings->GetMusicIsEnabled()
-                 : engine::Store().GetInt(StorageKeys::kMusicEnabled, StorageKeys::kSettingOnDefault);
+        settings ? settings->GetMusicIsEnabled() : StoredValues::GetInt(StorageKeys::kMusicEnabled);
     EnableMusic(nEnabled > 0);
 }
 
 void AudioManager::OnSfxActivationChanged() {
     const GameSettingsManager* settings = GameSettingsManager::Instance();
     const int nEnabled =
-        settings ? settings->GetSoundFxIsEnabled()
-                 : engine::Store().GetInt(StorageKeys::kSfxEnabled, StorageKeys::kSettingOnDefault);
+        settings ? settings->GetSoundFxIsEnabled() : StoredValues::GetInt(StorageKeys::kSfxEnabled);
     EnableSoundFx(nEnabled > 0);
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/LevelManager.h"
 #include "game/level/EndLevelEnemyController.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 
 namespace Korvel {
 
@@ -37,7 +38,7 @@ void EndLevelEnemyManager::SpawnGauntlet(int32_t nLevelNumber, engine::Transform
     }
     if (nLevelNumber >= 2 && personalBestText) {
         personalBestText->SetActive(true);
-        const float best = engine::Store().GetFloat(StorageKeys::kWinPosZ, StorageKeys::kWinPosZDefault);
+        const float best = StoredValues::GetFloat(StorageKeys::kWinPosZ);
         personalBestText->transform().SetLocalPosition(engine::Vec3(-3.5f, 0.0f, best));
     }
 }

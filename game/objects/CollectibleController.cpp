@@ -1,5 +1,6 @@
 #include "game/objects/CollectibleController.h"
 
+#include "engine/core/Saturating.h"
 #include "engine/data/Codecs.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
@@ -41,7 +42,7 @@ void CollectibleController::OnTriggerEnter(engine::Collider& other) {
     if (diamondIdleParticle) diamondIdleParticle->Stop();
 
     const UpgradesManager* upgrades = UpgradesManager::Instance();
-    diamondToGive *= upgrades ? upgrades->_income : 1;
+    diamondToGive = engine::Saturating::Mul(diamondToGive, upgrades ? upgrades->_income : 1);
     LevelManager* level = LevelManager::Instance();
     if (level && level->controller) level->controller->DiamondIncreased(diamondToGive);
     FeedbackEvents::OnDiamondPicked().Raise(transform().position());

@@ -1,5 +1,6 @@
 #include "game/objects/GateController.h"
 
+#include "engine/core/Saturating.h"
 #include "engine/data/Codecs.h"
 #include "engine/fx/SpriteRenderer.h"
 #include "engine/fx/TextMeshLabel.h"
@@ -87,7 +88,8 @@ void GateController::Grant(PlayerController& runner) {
     }
     if (HasFlag(gateType, GateType::Range) && thrower) thrower->maxThrowPow += rangeToGive;
     if (HasFlag(gateType, GateType::Income))
-        if (UpgradesManager* upgrades = UpgradesManager::Instance()) upgrades->_income += 1;
+        if (UpgradesManager* upgrades = UpgradesManager::Instance())
+            upgrades->_income = engine::Saturating::Add(upgrades->_income, 1);
     if (HasFlag(gateType, GateType::DualShot) && thrower) thrower->AddDualShot();
     if (HasFlag(gateType, GateType::SpreadShot) && thrower) thrower->AddSpreadShot();
 }

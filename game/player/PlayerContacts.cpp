@@ -9,6 +9,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 
 namespace Korvel {
 
@@ -47,7 +48,7 @@ void PlayerController::OnContactEnter(engine::Collider& other) {
 
 void PlayerController::RecordWinDistance(float d) {
     engine::KeyValueStore& store = engine::Store();
-    if (store.GetFloat(StorageKeys::kWinPosZ, StorageKeys::kWinPosZDefault) <= d) {
+    if (StoredValues::GetFloat(StorageKeys::kWinPosZ) <= d) {
         winPosition.z = d;
         store.SetFloat(StorageKeys::kWinPosZ, d);
     }

@@ -5,18 +5,19 @@
 #include "engine/data/Codecs.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 
 namespace Korvel {
 
 template <class Event>
 void GameSettingsManager::ChangeFlag(const char* key, int defaultValue, int value, Event& changed) {
-    if (engine::Store().GetInt(key, defaultValue) == value) return;
+    if (StoredValues::GetInt(key) == value) return;
     engine::Store().SetInt(key, value);
     changed.Raise();
 }
 
 int GameSettingsManager::GetMusicIsEnabled() const {
-    return engine::Store().GetInt(strMusicEnabled, StorageKeys::kSettingOnDefault);
+    return StoredValues::GetInt(strMusicEnabled);
 }
 
 void GameSettingsManager::SetMusicIsEnabled(int nEnabled) {
@@ -24,7 +25,7 @@ void GameSettingsManager::SetMusicIsEnabled(int nEnabled) {
 }
 
 int GameSettingsManager::GetSoundFxIsEnabled() const {
-    return engine::Store().GetInt(strSfxEnabled, StorageKeys::kSettingOnDefault);
+    return StoredValues::GetInt(strSfxEnabled);
 }
 
 void GameSettingsManager::SetSoundFxIsEnabled(int nEnabled) {
@@ -32,7 +33,7 @@ void GameSettingsManager::SetSoundFxIsEnabled(int nEnabled) {
 }
 
 int GameSettingsManager::GetRemainderIsEnabled() const {
-    return engine::Store().GetInt(strRemainderEnabled, StorageKeys::kSettingOnDefault);
+    return StoredValues::GetInt(strRemainderEnabled);
 }
 
 void GameSettingsManager::SetRemainderIsEnabled(int nEnabled) {
@@ -42,7 +43,7 @@ void GameSettingsManager::SetRemainderIsEnabled(int nEnabled) {
 int GameSettingsManager::GetVibrationIsEnabled() const {
     // Read on every pulse: the key is made once, as it is too long for a string's inline buffer.
     static const std::string key = strVibrationEnabled;
-    return engine::Store().GetInt(key, StorageKeys::kSettingOnDefault);
+    return StoredValues::GetInt(key);
 }
 
 void GameSettingsManager::SetVibrationIsEnabled(int nEnabled) {
@@ -50,7 +51,7 @@ void GameSettingsManager::SetVibrationIsEnabled(int nEnabled) {
 }
 
 int GameSettingsManager::GetUsageAgreementAccepted() const {
-    return engine::Store().GetInt(strUsageAgreementAccepted, StorageKeys::kUsageAgreementAcceptedDefault);
+    return StoredValues::GetInt(strUsageAgreementAccepted);
 }
 
 void GameSettingsManager::SetUsageAgreementAccepted(int nAccepted) {
@@ -59,7 +60,7 @@ void GameSettingsManager::SetUsageAgreementAccepted(int nAccepted) {
 }
 
 std::string GameSettingsManager::GetPlayerName() const {
-    return engine::Store().GetString(strPlayerName, strPlayerNameDefault);
+    return StoredValues::GetString(strPlayerName);
 }
 
 void GameSettingsManager::SetPlayerName(const std::string& str) {
@@ -68,7 +69,7 @@ void GameSettingsManager::SetPlayerName(const std::string& str) {
 
 int GameSettingsManager::ReadVibrationIsEnabled() {
     if (GameSettingsManager* settings = Instance()) return settings->GetVibrationIsEnabled();
-    return engine::Store().GetInt(strVibrationEnabled, StorageKeys::kSettingOnDefault);
+    return StoredValues::GetInt(strVibrationEnabled);
 }
 
 TB_REGISTER_SINGLETON(GameSettingsManager, 0)

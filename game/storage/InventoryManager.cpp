@@ -1,9 +1,11 @@
 #include "game/storage/InventoryManager.h"
 
+#include "engine/core/Saturating.h"
 #include "engine/data/Codecs.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/StorageEventsManager.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 
 namespace Korvel {
 namespace {
@@ -17,13 +19,13 @@ void AnnounceCoins() {
 }
 
 int Shortage(int stored, int nCount) {
-    return stored - nCount <= 0 ? nCount - stored : 0;
+    return engine::Saturating::Sub(stored, nCount) <= 0 ? engine::Saturating::Sub(nCount, stored) : 0;
 }
 
 } // namespace
 
 int InventoryManager::GetGemsCount() const {
-    return engine::Store().GetInt(StorageKeys::kGemsCount, 0);
+    return StoredValues::GetInt(StorageKeys::kGemsCount);
 }
 
 void InventoryManager::SetGemsCount(int nCount) {
@@ -33,13 +35,13 @@ void InventoryManager::SetGemsCount(int nCount) {
 }
 
 void InventoryManager::IncreaseGemsCount(int nCount) {
-    engine::Store().SetInt(StorageKeys::kGemsCount, GetGemsCount() + nCount);
+    engine::Store().SetInt(StorageKeys::kGemsCount, engine::Saturating::Add(GetGemsCount(), nCount));
     UpdateDebugInfo();
     AnnounceGems();
 }
 
 void InventoryManager::DecreaseGemsCount(int nCount) {
-    engine::Store().SetInt(StorageKeys::kGemsCount, GetGemsCount() - nCount);
+    engine::Store().SetInt(StorageKeys::kGemsCount, engine::Saturating::Sub(GetGemsCount(), nCount));
     UpdateDebugInfo();
     AnnounceGems();
 }
@@ -53,7 +55,7 @@ int InventoryManager::CalculateRequiredGemsCount(int nCount) const {
 }
 
 int InventoryManager::GetCoinsCount() const {
-    return engine::Store().GetInt(StorageKeys::kCoinsCount, 0);
+    return StoredValues::GetInt(StorageKeys::kCoinsCount);
 }
 
 void InventoryManager::SetCoinsCount(int nCount) {
@@ -63,12 +65,12 @@ void InventoryManager::SetCoinsCount(int nCount) {
 }
 
 void InventoryManager::IncreaseCoinsCount(int nCount) {
-    engine::Store().SetInt(StorageKeys::kCoinsCount, GetCoinsCount() + nCount);
+    engine::Store().SetInt(StorageKeys::kCoinsCount, engine::Saturating::Add(GetCoinsCount(), nCount));
     UpdateDebugInfo();
 }
 
 void InventoryManager::DecreaseCoinsCount(int nCount) {
-    engine::Store().SetInt(StorageKeys::kCoinsCount, GetCoinsCount() - nCount);
+    engine::Store().SetInt(StorageKeys::kCoinsCount, engine::Saturating::Sub(GetCoinsCount(), nCount));
     UpdateDebugInfo();
 }
 

@@ -1,9 +1,11 @@
 #include "game/storage/PlayerStatsManager.h"
 
+#include "engine/core/Saturating.h"
 #include "engine/data/Codecs.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/StorageEventsManager.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 
 namespace Korvel {
 namespace {
@@ -15,7 +17,7 @@ void Announce(void (StorageEventsManager::*raise)()) {
 } // namespace
 
 int PlayerStatsManager::GetMaxFinishedLevel() const {
-    return engine::Store().GetInt(StorageKeys::kMaxFinishedLevel, 0);
+    return StoredValues::GetInt(StorageKeys::kMaxFinishedLevel);
 }
 
 void PlayerStatsManager::SetMaxFinishedLevel(int nVal) {
@@ -23,7 +25,7 @@ void PlayerStatsManager::SetMaxFinishedLevel(int nVal) {
 }
 
 int PlayerStatsManager::GetLastFinishedLevel() const {
-    return engine::Store().GetInt(StorageKeys::kLastFinishedLevel, 0);
+    return StoredValues::GetInt(StorageKeys::kLastFinishedLevel);
 }
 
 void PlayerStatsManager::SetLastFinishedLevel(int nVal) {
@@ -31,7 +33,7 @@ void PlayerStatsManager::SetLastFinishedLevel(int nVal) {
 }
 
 int PlayerStatsManager::GetHighscore() const {
-    return engine::Store().GetInt(StorageKeys::kHighscore, 0);
+    return StoredValues::GetInt(StorageKeys::kHighscore);
 }
 
 bool PlayerStatsManager::IsHighscore(int nValue) const {
@@ -46,25 +48,25 @@ void PlayerStatsManager::UpdateIfHighscore(int nValue) {
 }
 
 void PlayerStatsManager::IncreasePlayedGamesCount() {
-    engine::Store().SetInt(StorageKeys::kPlayedGamesCount, GetPlayedGamesCount() + 1);
+    engine::Store().SetInt(StorageKeys::kPlayedGamesCount, engine::Saturating::Add(GetPlayedGamesCount(), 1));
     Announce(&StorageEventsManager::StoragePlayedGamesCountChanged);
 }
 
 int PlayerStatsManager::GetPlayedGamesCount() const {
-    return engine::Store().GetInt(StorageKeys::kPlayedGamesCount, 0);
+    return StoredValues::GetInt(StorageKeys::kPlayedGamesCount);
 }
 
 void PlayerStatsManager::IncreaseTotalPlayDuration(float fValue) {
-    engine::Store().SetFloat(StorageKeys::kTotalPlayDuration, GetTotalPlayDuration() + fValue);
+    engine::Store().SetFloat(StorageKeys::kTotalPlayDuration,
+                             engine::Saturating::AddFinite(GetTotalPlayDuration(), fValue));
 }
 
 float PlayerStatsManager::GetTotalPlayDuration() const {
-    return engine::Store().GetFloat(StorageKeys::kTotalPlayDuration, 0.0f);
+    return StoredValues::GetFloat(StorageKeys::kTotalPlayDuration);
 }
 
 int PlayerStatsManager::GetMaxUnlockedMilestone() const {
-    return engine::Store().GetInt(StorageKeys::kMaxUnlockedMilestone,
-                                  StorageKeys::kMaxUnlockedMilestoneDefault);
+    return StoredValues::GetInt(StorageKeys::kMaxUnlockedMilestone);
 }
 
 void PlayerStatsManager::SetMaxUnlockedMilestone(int nVal) {
@@ -73,11 +75,11 @@ void PlayerStatsManager::SetMaxUnlockedMilestone(int nVal) {
 }
 
 void PlayerStatsManager::IncreaseMaxUnlockedMilestone() {
-    SetMaxUnlockedMilestone(GetMaxUnlockedMilestone() + 1);
+    SetMaxUnlockedMilestone(engine::Saturating::Add(GetMaxUnlockedMilestone(), 1));
 }
 
 int PlayerStatsManager::GetTutorialPlayed() const {
-    return engine::Store().GetInt(StorageKeys::kTutorialPlayed, 0);
+    return StoredValues::GetInt(StorageKeys::kTutorialPlayed);
 }
 
 void PlayerStatsManager::SetTutorialPlayed(int nPlayed) {

@@ -15,6 +15,7 @@
 #include "game/core/GameMotor.h"
 #include "game/core/LevelManager.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 #include "game/ui/ScreenVisit.h"
 #include "game/ui/ViewVisibility.h"
 
@@ -91,8 +92,8 @@ void ViewFinishController::OnActivate() {
 void ViewFinishController::LoadProgress() {
     if (LevelManager* level = LevelManager::Instance(); level && level->datas)
         currentLevel = level->datas->nLevelNumber;
-    fillAmount = engine::Store().GetFloat(StorageKeys::kFillAmount, StorageKeys::kFillAmountDefault);
-    unlockPercent = engine::Store().GetInt(StorageKeys::kUnlockPercent, StorageKeys::kUnlockPercentDefault);
+    fillAmount = StoredValues::GetFloat(StorageKeys::kFillAmount);
+    unlockPercent = StoredValues::GetInt(StorageKeys::kUnlockPercent);
 }
 
 void ViewFinishController::OnPrepareNewGame(bool) {

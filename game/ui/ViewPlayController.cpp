@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/data/Codecs.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Operations.h"
@@ -12,6 +13,7 @@
 #include "game/core/GameMotor.h"
 #include "game/core/LevelManager.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 #include "game/ui/ScreenVisit.h"
 #include "game/ui/ViewVisibility.h"
 #include "game/upgrades/UpgradesManager.h"
@@ -21,7 +23,7 @@ namespace Korvel {
 namespace {
 
 int StoredDiamondTotal() {
-    return engine::Store().GetInt(StorageKeys::kDiamond, StorageKeys::kDiamondDefault);
+    return StoredValues::GetInt(StorageKeys::kDiamond);
 }
 
 } // namespace
@@ -63,7 +65,7 @@ void ViewPlayController::UpdateLevelLabels() {
     if (!level || !level->datas) return;
     const int n = level->datas->nLevelNumber;
     if (textLevelFrom) textLevelFrom->SetText("CHAPTER " + std::to_string(n));
-    if (textLevelTo) textLevelTo->SetText(std::to_string(n + 1));
+    if (textLevelTo) textLevelTo->SetText(std::to_string(engine::Saturating::Add(n, 1)));
 }
 
 void ViewPlayController::OnLevelProgressValueChanged(float fMin, float fMax, float fVal) {

@@ -1,12 +1,15 @@
 #include "game/upgrades/UpgradeFormulas.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/core/Saturating.h"
 
 namespace Korvel::UpgradeFormulas {
 
 int32_t Damage(int32_t damageLevel) {
     const float damage = static_cast<float>(damageLevel) * kPriceExponent;
-    return static_cast<int32_t>(damage);
+    return engine::Saturating::ToInt(damage);
 }
 
 int32_t Income(int32_t incomeLevel) {
@@ -21,13 +24,13 @@ float MaxThrowPow(float baseMaxThrowPow, int32_t maxThrowLevel) {
 int32_t PowerPrice(int32_t level) {
     const float power = std::pow(static_cast<float>(level), kPriceExponent);
     const float price = 5.0f * power + 5.0f;
-    return static_cast<int32_t>(price);
+    return std::max(engine::Saturating::ToInt(price), 0);
 }
 
 int32_t IncomePrice(int32_t level) {
     const float l = static_cast<float>(level);
     const float price = 5.0f * l * l + 5.0f;
-    return static_cast<int32_t>(price);
+    return std::max(engine::Saturating::ToInt(price), 0);
 }
 
 } // namespace Korvel::UpgradeFormulas

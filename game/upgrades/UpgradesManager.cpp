@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/data/Codecs.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
@@ -11,6 +12,7 @@
 #include "game/core/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "game/storage/StorageKeys.h"
+#include "game/storage/StoredValues.h"
 #include "game/upgrades/UpgradeFormulas.h"
 
 namespace Korvel {
@@ -38,11 +40,10 @@ void UpgradesManager::OnPrepareNewGame(bool) {
 }
 
 void UpgradesManager::GetStatsFromSave() {
-    engine::KeyValueStore& store = engine::Store();
-    damageLevel = store.GetInt(StorageKeys::kDamageLevel, StorageKeys::kDamageLevelDefault);
-    incomeLevel = store.GetInt(StorageKeys::kIncomeLevel, StorageKeys::kIncomeLevelDefault);
-    maxThrowLevel = store.GetInt(StorageKeys::kMaxThrowLevel, StorageKeys::kMaxThrowLevelDefault);
-    bIsMaxRange = store.GetInt(StorageKeys::kIsMaxRange, StorageKeys::kIsMaxRangeDefault) == 1;
+    damageLevel = StoredValues::GetInt(StorageKeys::kDamageLevel);
+    incomeLevel = StoredValues::GetInt(StorageKeys::kIncomeLevel);
+    maxThrowLevel = StoredValues::GetInt(StorageKeys::kMaxThrowLevel);
+    bIsMaxRange = StoredValues::GetInt(StorageKeys::kIsMaxRange) == 1;
 }
 
 void UpgradesManager::SetStats() {
@@ -82,7 +83,7 @@ void UpgradesManager::UpgradeAndSaveDamage() {
     if (!hub || hub->totalDiamondAmount < price) return;
     hub->SpendDiamond(price);
     PlayUpgradeEffect();
-    ++damageLevel;
+    damageLevel = engine::Saturating::Add(damageLevel, 1);
     engine::Store().SetInt(StorageKeys::kDamageLevel, damageLevel);
     SetStats();
     OnSpentDiamond.Raise();
@@ -97,7 +98,7 @@ void UpgradesManager::UpgradeAndSaveIncome() {
     if (!hub || hub->totalDiamondAmount < price) return;
     hub->SpendDiamond(price);
     PlayUpgradeEffect();
-    ++incomeLevel;
+    incomeLevel = engine::Saturating::Add(incomeLevel, 1);
     engine::Store().SetInt(StorageKeys::kIncomeLevel, incomeLevel);
     SetStats();
     OnSpentDiamond.Raise();
