@@ -199,7 +199,7 @@ std::string UsageText() {
         "  key K                 key K is pressed (a letter in either case, a digit, Escape, Space, "
         "F1..F12,\n"
         "                        Return, Tab, Backspace, Delete, Left, Right, Up, Down)\n"
-        "  focus lost|gained     the window or page loses / regains focus (a held finger lifts on a loss)\n"
+        "  focus lost|gained     the window or page loses / regains focus (a held finger is cancelled on a loss)\n"
         "  press TYPE.OP         taps the control bound to operation OP of component type TYPE\n"
         "  dump NAME             trace line of the first active component of type NAME, or the object NAME\n"
         "  store                 trace line of every key of the key-value store\n"

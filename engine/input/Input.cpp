@@ -10,9 +10,10 @@ constexpr Vec2 kDefaultScreen{1080.0f, 1920.0f}; // a portrait phone
 
 struct InputState {
     Vec2 screen = kDefaultScreen;
-    bool touchActive = false; // the primary touch exists this frame
-    bool uiOwned = false;     // it began over the UI: the game's reads do not see it
-    bool canceled = false;    // it was cancelled this frame
+    bool touchActive = false;  // the primary touch exists this frame
+    bool uiOwned = false;      // it began over the UI: the game's reads do not see it
+    bool canceled = false;     // it was cancelled this frame
+    bool lastCanceled = false; // the game's latest touch ended by a cancel
     Touch touch;
     Vec2 pointer{0.0f};
     bool held[Input::kMouseButtons] = {};
@@ -63,9 +64,8 @@ bool Input::GetMouseButton(int button) {
 bool Input::GetMouseButtonUp(int button) {
     return GameSees(button) && State().up[button];
 }
-bool Input::touchCanceled() {
-    const InputState& s = State();
-    return s.canceled && !s.uiOwned;
+bool Input::touchWasCanceled() {
+    return State().lastCanceled;
 }
 
 bool Input::PointerWentDown() {
@@ -137,6 +137,7 @@ void Input::PointerDown(float x, float y) {
     s.pointer = {x, y};
     // Ownership is settled where the finger lands, once for the whole touch.
     if (!s.held[0]) s.uiOwned = IsPointerOverUi(s.pointer);
+    if (!s.held[0]) s.lastCanceled = false;
     if (!s.held[0]) s.down[0] = true;
     s.held[0] = true;
     s.touchActive = true;
@@ -174,6 +175,7 @@ void Input::PointerCancel() {
     s.held[0] = false;
     s.down[0] = false;
     s.canceled = true;
+    if (!s.uiOwned) s.lastCanceled = true;
     if (s.touchActive) s.touch.phase = TouchPhase::Canceled;
 }
 

@@ -45,8 +45,9 @@ public:
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 mousePosition();
-    // The game's touch was cancelled by the platform this frame (no release follows).
-    static bool touchCanceled();
+    // The game's most recent touch was cancelled by the platform (no release came), until the next
+    // touch begins: a paused game that resumes still knows its aim was interrupted.
+    static bool touchWasCanceled();
 
     // --- what the UI reads: the primary pointer, whoever owns it ---
     static bool PointerWentDown();

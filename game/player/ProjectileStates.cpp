@@ -89,8 +89,8 @@ void ProjectileThrowState::EnterState(ProjectileThrower& projectile) {
 
 void ProjectileThrowState::UpdateState(ProjectileThrower& projectile) {
     // A touch the platform took away (a call, a system gesture) is no release: the aim is dropped
-    // and the blades go back to the hands.
-    if (engine::Input::touchCanceled()) {
+    // and the blades go back to the hands, also when the game was paused in between.
+    if (!engine::Input::GetMouseButton(0) && engine::Input::touchWasCanceled()) {
         projectile.SetAimLine(false);
         projectile.ChangeState(projectile.IdleState);
         return;

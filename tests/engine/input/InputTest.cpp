@@ -143,7 +143,8 @@ TEST_F(InputTest, ACancelledTouchEndsWithoutARelease) {
     Input::PointerDown(10.0f, 150.0f);
     Input::BeginFrame();
     Input::PointerCancel();
-    EXPECT_TRUE(Input::touchCanceled());
+    EXPECT_TRUE(Input::touchWasCanceled());
+    EXPECT_TRUE(Input::PointerCanceled());
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_FALSE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetMouseButtonUp(0));
@@ -152,9 +153,15 @@ TEST_F(InputTest, ACancelledTouchEndsWithoutARelease) {
     EXPECT_EQ(Input::GetTouch(0).position, engine::Vec2(10.0f, 150.0f));
     Input::BeginFrame();
     EXPECT_EQ(Input::touchCount(), 0);
-    EXPECT_FALSE(Input::touchCanceled());
+    EXPECT_FALSE(Input::PointerCanceled());
+    EXPECT_TRUE(Input::touchWasCanceled()) << "remembered until the next touch";
+    Input::PointerDown(10.0f, 150.0f);
+    EXPECT_FALSE(Input::touchWasCanceled());
+    Input::PointerUp();
+    Input::BeginFrame();
     Input::PointerCancel(); // with no finger down: nothing to cancel
-    EXPECT_FALSE(Input::touchCanceled());
+    EXPECT_FALSE(Input::PointerCanceled());
+    EXPECT_FALSE(Input::touchWasCanceled());
 }
 
 } // namespace

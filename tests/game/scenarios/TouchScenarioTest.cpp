@@ -1,6 +1,7 @@
 // Touches the game must not take for its own: taps on the interface (the settings gear before a
-// run, the finish panel's PLAY) never start a run, aim or count as the run's first touch, and the
-// settings panel shows the stored switches when it opens. Seed 7, 60 frames a second.
+// run, the finish panel's PLAY) never start a run, aim or count as the run's first touch; a touch
+// the platform interrupts drops the aim instead of throwing; and the settings panel shows the
+// stored switches when it opens. Seed 7, 60 frames a second.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -55,6 +56,19 @@ TEST_F(TouchScenarioTest, AFastClickOnTheFinishPanelsPlayStartsNoRun) {
     EXPECT_EQ(run.FrameOf("Player entered RunState"), -1);
     EXPECT_EQ(run.FrameOf("Projectile entered ThrowState"), -1);
     EXPECT_EQ(run.Nth("dump", 0, "PlayerController")["fields"]["CurrentState"], "IdleState");
+}
+
+TEST_F(TouchScenarioTest, AnInterruptedTouchDropsTheAimInsteadOfThrowing) {
+    const tests::HeadlessRun run = Play("interrupted_aim");
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The first touch aims at once and its release throws; the blade is back before frame 280.
+    EXPECT_EQ(run.FrameOf("Projectile entered ThrowedState"), 25);
+    EXPECT_EQ(run.FrameOf("Projectile entered ThrowState", 1), 280);
+    EXPECT_EQ(run.FrameOf("<color='white'>GameMotor.SetState</color>: PAUSED"), 295);
+    EXPECT_EQ(run.FrameOf("Projectile entered IdleState", 3), 311)
+        << "the interrupted aim ends in the hand as play resumes";
+    EXPECT_EQ(run.FrameOf("Projectile entered ThrowedState", 1), 325)
+        << "only the resumed run's own release throws";
 }
 
 TEST_F(TouchScenarioTest, TheSettingsButtonsShowTheStoredSwitchesWhenThePanelOpens) {
