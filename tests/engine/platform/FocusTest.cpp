@@ -28,7 +28,7 @@ TEST(FocusTest, ALossCancelsTheHeldFingerAndRaisesOnce) {
     Focus::Set(false);
     EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "no release: a release would throw";
     EXPECT_FALSE(Input::GetMouseButton(0));
-    EXPECT_TRUE(Input::touchCanceled());
+    EXPECT_TRUE(Input::touchWasCanceled());
     Focus::Set(false); // already lost: nothing more
     EXPECT_EQ(counter.lost, 1);
     EXPECT_FALSE(Focus::hasFocus());
