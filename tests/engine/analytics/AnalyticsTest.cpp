@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Trace.h"
 #include "tests/engine/store/TempDirectory.h"
 
@@ -18,15 +19,15 @@ namespace {
 using Json = nlohmann::json;
 
 TEST(AnalyticsTest, EventsGoToTheTraceAndTheLogFile) {
+    engine::EngineScope scope;
     engine::testing::TempDirectory dir;
     std::vector<std::string> lines;
     engine::Trace::SetCapture(&lines);
-    engine::Analytics::Reset();
     engine::Analytics::SetLogDirectory(dir.path());
     engine::Analytics::Send("standard", "level_fail", Json::array({"7"}));
     engine::Analytics::Send("social", "activate_app", Json::array());
     engine::Trace::SetCapture(nullptr);
-    engine::Analytics::Reset();
+    engine::Analytics::Reset(); // closes the log before it is read
 
     EXPECT_EQ(lines,
               (std::vector<std::string>{
@@ -48,15 +49,14 @@ public:
 };
 
 TEST(AnalyticsTest, OneSinkPerService) {
+    engine::EngineScope scope;
     CountingSink sink;
-    engine::Analytics::Reset();
     engine::Analytics::SetSink("gameanalytics", &sink);
     engine::Analytics::Send("gameanalytics", "progression");
     engine::Analytics::Send("standard", "game_start");
     engine::Analytics::SetSink("gameanalytics", nullptr);
     engine::Analytics::Send("gameanalytics", "initialize");
     EXPECT_EQ(sink.events, std::vector<std::string>{"progression"});
-    engine::Analytics::Reset();
 }
 
 TEST(AnalyticsTest, TheLogIsRotatedAtItsLimitAndTwoFilesAreKept) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Time::Reset(); }
+    engine::EngineScope scope;
     engine::Scene scene;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/scene/Scene.h"
@@ -18,16 +19,10 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
         engine::SetAudioOutput(std::make_unique<engine::RecordingAudioDevice>());
         engine::Trace::SetCapture(&lines);
-        engine::Trace::SetFrame(0);
     }
-    void TearDown() override {
-        scene.Clear();
-        engine::Trace::SetCapture(nullptr);
-        engine::SetAudioOutput(nullptr);
-    }
+    void TearDown() override { scene.Clear(); }
 
     engine::AudioClip& Clip(const char* name, float duration) {
         auto clip = std::make_unique<engine::AudioClip>();
@@ -36,6 +31,7 @@ protected:
         return static_cast<engine::AudioClip&>(scene.AddAsset(std::move(clip)));
     }
 
+    engine::EngineScope scope;
     std::vector<std::string> lines;
     engine::Scene scene;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 
@@ -42,12 +43,11 @@ TB_REGISTER_COMPONENT(Sequencer, 0)
 class Sequences : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
         g_steps.clear();
         scene.Start();
         seq = scene.CreateObject("S").AddComponent<Sequencer>();
     }
-    void TearDown() override { engine::Time::SetTimeScale(1.0f); }
+    engine::EngineScope scope;
     engine::Scene scene;
     Sequencer* seq = nullptr;
 };

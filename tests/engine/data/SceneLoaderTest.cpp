@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/data/Dump.h"
@@ -287,7 +288,7 @@ const char* kGoodScene = R"(// comments are allowed
 )";
 
 TEST(SceneLoader, GoodSceneLoadsEveryKindAndResolvesReferencesInAnyOrder) {
-    engine::Time::Reset();
+    engine::EngineScope scope;
     engine::Scene scene;
     const engine::LoadResult result = Load(kGoodScene, scene);
     ASSERT_TRUE(result.ok) << result.error;
@@ -337,7 +338,7 @@ TEST(SceneLoader, GoodSceneLoadsEveryKindAndResolvesReferencesInAnyOrder) {
 }
 
 TEST(SceneLoader, TemplateCopyRemapsInsideReferencesAndKeepsOutsideOnes) {
-    engine::Time::Reset();
+    engine::EngineScope scope;
     engine::Scene scene;
     ASSERT_TRUE(Load(kGoodScene, scene).ok);
     engine::Object* enemy = scene.FindTemplate("Enemy");

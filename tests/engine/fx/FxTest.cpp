@@ -1,6 +1,7 @@
 // Property blocks over shared materials, particle bursts, lifetimes and stop actions.
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/fx/MeshRenderer.h"
@@ -13,14 +14,12 @@ using engine::Color;
 
 class FxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        engine::Random::Seed(3);
-    }
+    void SetUp() override { engine::Random::Seed(3); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             scene.Frame(1.0 / 60.0);
     }
+    engine::EngineScope scope;
     engine::Scene scene;
 };
 

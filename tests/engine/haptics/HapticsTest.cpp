@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/haptics/Haptics.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Trace.h"
+#include "engine/haptics/Haptics.h"
 
 namespace {
 
 TEST(HapticsTest, DefaultBackendRecordsCuesToTheTrace) {
+    engine::EngineScope scope;
     std::vector<std::string> lines;
     engine::Trace::SetCapture(&lines);
     engine::Trace::SetFrame(3);
-    engine::Haptics::SetBackend(nullptr);
     engine::Haptics::PlayPattern(engine::HapticPattern::Success);
     engine::Haptics::Vibrate();
     engine::Haptics::StopContinuous();
     engine::Trace::SetCapture(nullptr);
-    engine::Trace::SetFrame(0);
     EXPECT_EQ(lines, (std::vector<std::string>{R"({"frame":3,"kind":"haptic","cue":"Success"})",
                                                R"({"frame":3,"kind":"haptic","cue":"Vibrate"})",
                                                R"({"frame":3,"kind":"haptic","cue":"ContinuousStop"})"}));

@@ -2,6 +2,7 @@
 // keys that last one frame, the UI hit-test hook, touches owned by the UI and cancelled touches.
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineScope.h"
 #include "engine/input/Input.h"
 
 namespace {
@@ -11,15 +12,9 @@ using engine::TouchPhase;
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Input::Reset();
-        Input::SetUiHitTest(nullptr);
-        Input::SetScreenSize({100.0f, 200.0f});
-    }
-    void TearDown() override {
-        Input::Reset();
-        Input::SetUiHitTest(nullptr);
-    }
+    void SetUp() override { Input::SetScreenSize({100.0f, 200.0f}); }
+
+    engine::EngineScope scope;
 };
 
 TEST_F(InputTest, FingerPhasesAcrossFrames) {

@@ -1,6 +1,7 @@
 // Path spline measurement and evaluation, the follower's motion and offsets, and the drag source.
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/path/PathFollower.h"
@@ -21,10 +22,7 @@ std::vector<engine::PathPoint> StraightPoints(int count, float spacing) {
 
 class PathTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        engine::Input::Reset();
-    }
+    engine::EngineScope scope;
     engine::Scene scene;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -45,10 +46,7 @@ enum class Kind { Sphere, Box, Capsule };
 
 class Physics : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        g_calls.clear();
-    }
+    void SetUp() override { g_calls.clear(); }
 
     engine::Object& Make(const std::string& name, Kind kind, Vec3 position, bool body = true,
                          bool trigger = false, engine::Transform* parent = nullptr) {
@@ -79,6 +77,7 @@ protected:
     }
     engine::PhysicsWorld& world() { return scene.System<engine::PhysicsWorld>(); }
 
+    engine::EngineScope scope;
     engine::Scene scene{"physics"};
 };
 

@@ -1,6 +1,7 @@
 // The rope keeps its length between its pinned ends and follows a connection target set at run time.
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/rope/Rope.h"
 #include "engine/rope/RopeConnection.h"
@@ -20,7 +21,7 @@ float SegmentSpread(const engine::Rope& rope) {
 
 class RopeTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Time::Reset(); }
+    engine::EngineScope scope;
     engine::Scene scene;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
@@ -64,10 +65,8 @@ std::vector<std::string> Filter(const std::string& suffix) {
 
 class Lifecycle : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Time::Reset();
-        g_calls.clear();
-    }
+    void SetUp() override { g_calls.clear(); }
+    engine::EngineScope scope;
     engine::Scene scene;
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
@@ -16,8 +17,6 @@ using engine::SceneManager;
 class SceneLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        SceneManager::UnloadAll();
         SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene) {
             if (name == "broken")
                 return engine::LoadResult{false, "assets/scenes/broken.json: /objects: expected a list"};
@@ -26,10 +25,7 @@ protected:
         });
         SceneManager::Adopt(std::make_unique<engine::Scene>("boot"));
     }
-    void TearDown() override {
-        SceneManager::UnloadAll();
-        SceneManager::SetSceneReader(nullptr);
-    }
+    void TearDown() override { SceneManager::SetSceneReader(nullptr); }
 
     static void Frame() {
         engine::Time::BeginFrame(1.0 / 60.0);

@@ -1,4 +1,5 @@
 // Behaviour every store shares (memory and SQLite): round trips, defaults, removal, listing.
+#include "engine/core/EngineScope.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
@@ -110,11 +111,13 @@ TEST(KeyValueStoreGlobal, DefaultsToMemoryAndCanBeReplaced) {
     EXPECT_STREQ(StoreKindName(StoreKind::String), "string");
 
     MemoryStore mine;
-    SetStore(&mine);
-    Store().SetInt("diamond", 40);
-    EXPECT_EQ(mine.GetInt("diamond"), 40);
-    SetStore(nullptr);
-    EXPECT_NE(&Store(), static_cast<KeyValueStore*>(&mine));
+    {
+        engine::EngineScope scope;
+        SetStore(&mine);
+        Store().SetInt("diamond", 40);
+        EXPECT_EQ(mine.GetInt("diamond"), 40);
+    }
+    EXPECT_NE(&Store(), static_cast<KeyValueStore*>(&mine)) << "the scope's end puts the default back";
 }
 
 } // namespace

@@ -15,7 +15,6 @@ using engine::Vec3;
 class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
         engine::Random::Seed(7);
         scene.Start();
     }

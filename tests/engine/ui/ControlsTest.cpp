@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
@@ -36,16 +37,10 @@ TB_BIND_OPERATION(TapCounter, OnButtonSettingsClick)
 class ControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Input::Reset();
         engine::Input::SetScreenSize({1080.0f, 1920.0f});
         canvasObject = &scene.CreateObject("UI");
         canvas = canvasObject->AddComponent<Canvas>();
         controller = scene.CreateObject("Controller").AddComponent<TapCounter>();
-    }
-    void TearDown() override {
-        engine::Input::Reset();
-        engine::Time::Reset();
     }
 
     // A centred box of the given size (reference units) under parent.
@@ -75,6 +70,7 @@ protected:
         scene.Frame();
     }
 
+    engine::EngineScope scope;
     engine::Scene scene;
     engine::Object* canvasObject = nullptr;
     Canvas* canvas = nullptr;

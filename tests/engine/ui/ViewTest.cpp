@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Scene.h"
@@ -44,9 +45,6 @@ TB_BIND_OPERATION(ViewListener, OnVisibilityChanged)
 
 class ViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Time::Reset(); }
-    void TearDown() override { engine::Time::Reset(); }
-
     RecordingView& MakeView(const char* name, bool hidden, float duration = 0.1f) {
         auto& o = scene.CreateObject(name);
         auto* v = o.AddComponent<RecordingView>();
@@ -57,6 +55,7 @@ protected:
         return *v;
     }
 
+    engine::EngineScope scope;
     engine::Scene scene;
 };
 

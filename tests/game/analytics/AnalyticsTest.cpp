@@ -25,11 +25,9 @@ public:
 class AnalyticsManagersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Analytics::Reset();
         for (const char* service : {"standard", "gameanalytics", "social"})
             engine::Analytics::SetSink(service, &rec);
     }
-    void TearDown() override { engine::Analytics::Reset(); }
     void StartGame() {
         flow.Start();
         flow.Frame();

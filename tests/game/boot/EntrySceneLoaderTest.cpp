@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"
@@ -24,9 +25,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class EntrySceneLoaderTest : public ::testing::Test {
 protected:
+    engine::EngineScope scope;
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Input::Reset();
         engine::SceneManager::SetAssetRoot(TB_SOURCE_DIR);
         // The game scene is a stand-in here: what matters is that the boot scene hands over to it.
         engine::SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene) {
@@ -36,11 +36,7 @@ protected:
             return engine::LoadSceneFile(engine::SceneManager::assetRoot() + "/" + display, scene, display);
         });
     }
-    void TearDown() override {
-        engine::SceneManager::UnloadAll();
-        engine::SceneManager::SetSceneReader(nullptr);
-        engine::Input::Reset();
-    }
+    void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }
 
     static void Step() {
         engine::Time::BeginFrame(kFrame);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -23,8 +24,7 @@ struct DiamondCounter {
 TEST(KorvelHelperTest, EachDiamondKeyAddsOneHundredInDeveloperModeOnly) {
     for (const bool developer : {false, true}) {
         SCOPED_TRACE(developer ? "developer" : "player");
-        engine::Time::Reset();
-        engine::Input::Reset();
+        engine::EngineScope scope;
         engine::MemoryStore store;
         engine::SetStore(&store);
         engine::Platform::SetDeveloperMode(developer);
@@ -51,9 +51,6 @@ TEST(KorvelHelperTest, EachDiamondKeyAddsOneHundredInDeveloperModeOnly) {
                 developer ? std::vector<int>{100, 200, 300} : std::vector<int>{};
             EXPECT_EQ(counter.amounts, expected);
         }
-        engine::Platform::Reset();
-        engine::Input::Reset();
-        engine::SetStore(nullptr);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -27,10 +28,9 @@ namespace Korvel::testing {
 
 class FlowScene {
 public:
+    engine::EngineScope scope;
     // withLevelManager false leaves the level manager out (its first frame starts a game).
     explicit FlowScene(bool withLevelManager = true) {
-        engine::Time::Reset();
-        engine::Input::Reset();
         engine::SetStore(&store);
         engine::Log::AddSink(&log);
         engine::Transform& managers = scene.CreateObject("Managers").transform();
@@ -51,8 +51,6 @@ public:
     ~FlowScene() {
         scene.Clear();
         engine::Log::RemoveSink(&log);
-        engine::SetStore(nullptr);
-        engine::Input::Reset();
     }
     FlowScene(const FlowScene&) = delete;
     FlowScene& operator=(const FlowScene&) = delete;

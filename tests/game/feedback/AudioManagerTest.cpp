@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/RecordingAudioDevice.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
@@ -26,20 +27,16 @@ using Korvel::GameState;
 
 class AudioManagerTest : public ::testing::Test {
 protected:
+    engine::EngineScope scope;
     void SetUp() override {
-        engine::Time::Reset();
         engine::SetStore(&store);
         engine::SetAudioOutput(std::make_unique<engine::RecordingAudioDevice>());
         engine::Trace::SetCapture(&trace);
-        engine::Trace::SetFrame(0);
         engine::Log::AddSink(&log);
     }
     void TearDown() override {
         scene.Clear();
         engine::Log::RemoveSink(&log);
-        engine::Trace::SetCapture(nullptr);
-        engine::SetAudioOutput(nullptr);
-        engine::SetStore(nullptr);
     }
 
     engine::AudioClip* Clip(const char* name) {

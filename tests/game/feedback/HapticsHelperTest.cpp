@@ -29,7 +29,6 @@ protected:
         flow.Start();
         engine::Haptics::SetBackend(&recorder);
     }
-    void TearDown() override { engine::Haptics::SetBackend(nullptr); }
     static void AllGatedCues() {
         HapticsHelper::VibrateHandheld();
         HapticsHelper::CollectibleGrabbed();
@@ -40,8 +39,8 @@ protected:
         HapticsHelper::LevelSuccess();
         HapticsHelper::StrongPulse();
     }
+    CueRecorder recorder; // outlives the scene's teardown, which may still stop a cue
     testing::FlowScene flow;
-    CueRecorder recorder;
 };
 
 TEST_F(HapticsHelperTest, EachCuePlaysItsPattern) {

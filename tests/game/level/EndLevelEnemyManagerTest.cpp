@@ -1,6 +1,7 @@
 // The gauntlet: groups one behind the other with rising health, and the best-distance marker.
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -16,8 +17,8 @@ using Korvel::EndLevelEnemyManager;
 
 class EndLevelEnemyManagerTest : public ::testing::Test {
 protected:
+    engine::EngineScope scope;
     void SetUp() override {
-        engine::Time::Reset();
         engine::SetStore(&store);
         group = &scene.CreateTemplate("Group");
         group->AddComponent<EndLevelEnemyController>();
@@ -33,7 +34,6 @@ protected:
         gauntlet->personalBestText = marker;
         scene.Start();
     }
-    void TearDown() override { engine::SetStore(nullptr); }
 
     engine::MemoryStore store;
     engine::Scene scene;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -64,9 +65,8 @@ std::string LevelSceneWithRunner(bool gameObjects) {
 
 class LevelRunTest : public ::testing::Test {
 protected:
+    engine::EngineScope scope;
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Input::Reset();
         engine::Random::Seed(7);
         engine::SetStore(&store);
         engine::Log::AddSink(&log);
@@ -74,8 +74,6 @@ protected:
     void TearDown() override {
         scene.Clear();
         engine::Log::RemoveSink(&log);
-        engine::SetStore(nullptr);
-        engine::Input::Reset();
     }
 
     void Load(int level, bool gameObjects = false) {

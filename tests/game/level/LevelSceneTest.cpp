@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -27,9 +28,8 @@ const std::string kScene = "tests/scenarios/level/level_game.json";
 
 class LevelSceneTest : public ::testing::Test {
 protected:
+    engine::EngineScope scope;
     void SetUp() override {
-        engine::Time::Reset();
-        engine::Input::Reset();
         engine::Random::Seed(42);
         engine::SetStore(&store);
         engine::Log::AddSink(&log);
@@ -39,7 +39,6 @@ protected:
     void TearDown() override {
         scene.Clear();
         engine::Log::RemoveSink(&log);
-        engine::SetStore(nullptr);
     }
 
     // Chunk objects the layout of a level places (every non-empty lane).

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/path/PathSpline.h"
@@ -19,8 +20,8 @@ using Korvel::LevelSpawnerData;
 
 class LevelSpawnerTest : public ::testing::Test {
 protected:
+    engine::EngineScope scope;
     void SetUp() override {
-        engine::Time::Reset();
         engine::Random::Seed(11);
         a = &scene.CreateTemplate("A");
         b = &scene.CreateTemplate("B");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -18,8 +19,8 @@ using Korvel::PoolObject;
 
 class PoolingManagerTest : public ::testing::Test {
 protected:
+    engine::EngineScope scope;
     void SetUp() override {
-        engine::Time::Reset();
         engine::Random::Seed(5);
         engine::Log::AddSink(&log);
         scene.SetLayerNames({"Default", "Blade", "Fx"});

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/fx/ParticleSystem.h"
@@ -34,6 +35,7 @@
 namespace objects_test {
 
 struct ObjectsWorld {
+    engine::EngineScope scope;
     engine::MemoryStore store;
     engine::Scene scene;
     engine::LoadResult loaded;
@@ -46,7 +48,6 @@ struct ObjectsWorld {
 
     // With a templates file, the game's layers and those templates are loaded first (see `loaded`).
     explicit ObjectsWorld(const char* sceneFile = nullptr) {
-        engine::Time::Reset();
         engine::SetStore(&store);
         if (sceneFile)
             loaded = engine::LoadSceneText(
@@ -92,7 +93,6 @@ struct ObjectsWorld {
         runner->rightHand = &right;
         runner->leftHand = &left;
     }
-    ~ObjectsWorld() { engine::SetStore(nullptr); }
 
     int Layer(const char* name) const { return scene.LayerFromName(name); }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/core/EngineScope.h"
 #include "game/storage/StorageKeys.h"
 #include "tests/game/player/PlayerRig.h"
 
@@ -26,6 +27,7 @@ TEST(WinDistanceTest, StoresTheDistanceWhenItReachesTheStoredBest) {
         {{}, 3.5f, 3.5f, 3.5f},
     };
     for (const Row& r : rows) {
+        engine::EngineScope scope;
         engine::MemoryStore store;
         engine::SetStore(&store);
         if (r.stored) store.SetFloat(Korvel::StorageKeys::kWinPosZ, *r.stored);
@@ -33,15 +35,14 @@ TEST(WinDistanceTest, StoresTheDistanceWhenItReachesTheStoredBest) {
         runner.RecordWinDistance(r.d);
         EXPECT_FLOAT_EQ(store.GetFloat(Korvel::StorageKeys::kWinPosZ, -1.0f), r.storedAfter) << r.d;
         EXPECT_FLOAT_EQ(runner.winPosition.z, r.winPositionZ) << r.d;
-        engine::SetStore(nullptr);
     }
     // A win short of the gauntlet's origin with nothing stored keeps the key absent.
+    engine::EngineScope scope;
     engine::MemoryStore store;
     engine::SetStore(&store);
     Korvel::PlayerController runner;
     runner.RecordWinDistance(-1.0f);
     EXPECT_FALSE(store.HasKey(Korvel::StorageKeys::kWinPosZ));
-    engine::SetStore(nullptr);
 }
 
 class PlayerControllerTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -38,6 +39,7 @@
 namespace PlayerTest {
 
 struct PlayerRig {
+    engine::EngineScope scope;
     engine::Scene scene;
     engine::MemoryStore store;
     engine::CaptureSink log;
@@ -58,18 +60,12 @@ struct PlayerRig {
     Korvel::CameraController* camera = nullptr;
 
     PlayerRig() {
-        engine::Time::Reset();
         engine::Random::Seed(11);
-        engine::Input::Reset();
         engine::SetStore(&store);
         engine::Log::AddSink(&log);
         scene.SetLayerNames({"Default", "Player", "Blade", "Obstacle", "LevelFinish", "Gate"});
     }
-    ~PlayerRig() {
-        engine::Log::RemoveSink(&log);
-        engine::SetStore(nullptr);
-        engine::Input::Reset();
-    }
+    ~PlayerRig() { engine::Log::RemoveSink(&log); }
 
     int Layer(const char* name) const { return scene.LayerFromName(name); }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
@@ -29,9 +30,8 @@ namespace Korvel::testing {
 
 class UiScene {
 public:
+    engine::EngineScope scope;
     UiScene() {
-        engine::Time::Reset();
-        engine::Input::Reset();
         engine::Input::SetScreenSize({1080.0f, 1920.0f});
         engine::SetStore(&store);
         engine::Log::AddSink(&log);
@@ -39,10 +39,6 @@ public:
     ~UiScene() {
         scene.Clear();
         engine::Log::RemoveSink(&log);
-        engine::SetStore(nullptr);
-        engine::Input::Reset();
-        engine::Time::Reset();
-        engine::Focus::Set(true);
     }
     UiScene(const UiScene&) = delete;
     UiScene& operator=(const UiScene&) = delete;

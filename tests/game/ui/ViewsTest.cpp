@@ -3,6 +3,7 @@
 // visibility rule and solo showing that the view manager and the controllers depend on.
 #include <gtest/gtest.h>
 
+#include "engine/core/EngineScope.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -26,7 +27,7 @@ std::string TextAt(UiScene& ui, const std::string& path) {
 }
 
 TEST(ViewVisibilityTest, OnlyCompletedShowsAndHidesCount) {
-    engine::Time::Reset();
+    engine::EngineScope scope;
     engine::Scene scene;
     View* view = scene.CreateObject("V").AddComponent<View>();
     scene.Start();
@@ -43,7 +44,7 @@ TEST(ViewVisibilityTest, OnlyCompletedShowsAndHidesCount) {
 }
 
 TEST(UIManagerTest, ShowSoloKeepsTheShownViewAndHidesTheOthers) {
-    engine::Time::Reset();
+    engine::EngineScope scope;
     engine::Scene scene;
     GameMotor* motor = scene.CreateObject("Game").AddComponent<GameMotor>();
     View* play = scene.CreateObject("Play").AddComponent<View>();
