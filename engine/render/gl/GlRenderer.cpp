@@ -98,10 +98,22 @@ bool GlRenderer::Build(Program& p, const char* vs, const char* fs, std::string& 
 
 bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
     dialect_ = dialect;
-    if (!Build(mesh_, kMeshVertex, kMeshFragment, error) || !Build(sky_, kSkyVertex, kSkyFragment, error) ||
-        !Build(line_, kLineVertex, kLineFragment, error) || !Build(quad_, kQuadVertex, kQuadFragment, error))
-        return false;
+    if (!BuildPrograms(error)) return false;
+    UploadMeshes();
+    CreateStreams();
+    CreateAtlasTexture();
+    ready_ = true;
+    return true;
+}
 
+bool GlRenderer::BuildPrograms(std::string& error) {
+    return Build(mesh_, kMeshVertex, kMeshFragment, error) && Build(sky_, kSkyVertex, kSkyFragment, error) &&
+           Build(line_, kLineVertex, kLineFragment, error) && Build(quad_, kQuadVertex, kQuadFragment, error);
+}
+
+void GlRenderer::UploadMeshes() {
+    // Each mesh's vertex array reads positions and normals from its own buffer and, per instance,
+    // the model matrix and the four colours (attributes 2..9) from the shared instance buffer.
     GenBuffers(1, &instanceVbo_);
     for (int k = 0; k < render::kMeshKindCount; ++k) {
         render::MeshData data = render::BuildMesh(static_cast<render::MeshKind>(k));
@@ -122,7 +134,9 @@ bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
             VertexAttribDivisor(a, 1);
         }
     }
+}
 
+void GlRenderer::CreateStreams() {
     NewVertexArray(lineVao_, lineVbo_);
     FloatAttribute(0, 3, sizeof(render::LineVertex), offsetof(render::LineVertex, position));
     FloatAttribute(1, 4, sizeof(render::LineVertex), offsetof(render::LineVertex, color));
@@ -134,7 +148,9 @@ bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
 
     GenVertexArrays(1, &emptyVao_);
     BindVertexArray(0);
+}
 
+void GlRenderer::CreateAtlasTexture() {
     GenTextures(1, &atlasTex_);
     BindTexture(TEXTURE_2D, atlasTex_);
     TexParameteri(TEXTURE_2D, TEXTURE_MIN_FILTER, LINEAR);
@@ -143,8 +159,6 @@ bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
     TexParameteri(TEXTURE_2D, TEXTURE_WRAP_T, CLAMP_TO_EDGE);
     TexImage2D(TEXTURE_2D, 0, RGBA8, render::Atlas::kSize, render::Atlas::kSize, 0, RGBA, UNSIGNED_BYTE,
                nullptr);
-    ready_ = true;
-    return true;
 }
 
 void GlRenderer::Shutdown() {
@@ -189,125 +203,159 @@ void GlRenderer::SetCommon(const Program& p, const render::DrawList& list, const
 
 int GlRenderer::Render(const render::DrawList& list, const render::Atlas& atlas, int width, int height) {
     if (!ready_) return 0;
-    int calls = 0;
+    BeginFrame(list, width, height);
+    UploadAtlas(atlas);
+    const Mat4 viewProj = list.camera.projection * list.camera.view;
+    int calls = DrawSky(list, viewProj);
+    calls += DrawMeshes(list, viewProj);
+    calls += DrawLines(list, viewProj);
+    calls += DrawWorldQuads(list, viewProj);
+    calls += DrawUi(list, width, height);
+    DepthMask(TRUE);
+    BindVertexArray(0);
+    return calls;
+}
+
+void GlRenderer::BeginFrame(const render::DrawList& list, int width, int height) {
     Viewport(0, 0, width, height);
     Disable(SCISSOR_TEST);
     DepthMask(TRUE);
-    ClearColor(list.environment.skyHorizon.r, list.environment.skyHorizon.g, list.environment.skyHorizon.b,
-               1.0f);
+    const Color& horizon = list.environment.skyHorizon;
+    ClearColor(horizon.r, horizon.g, horizon.b, 1.0f);
     Clear(COLOR_BUFFER_BIT | DEPTH_BUFFER_BIT);
+}
 
-    if (atlas.revision() != atlasRevision_) {
-        BindTexture(TEXTURE_2D, atlasTex_);
-        PixelStorei(UNPACK_ALIGNMENT, 1);
-        TexSubImage2D(TEXTURE_2D, 0, 0, 0, render::Atlas::kSize, render::Atlas::kSize, RGBA, UNSIGNED_BYTE,
-                      atlas.pixels().data());
-        atlasRevision_ = atlas.revision();
-    }
+void GlRenderer::UploadAtlas(const render::Atlas& atlas) {
+    if (atlas.revision() == atlasRevision_) return;
+    BindTexture(TEXTURE_2D, atlasTex_);
+    PixelStorei(UNPACK_ALIGNMENT, 1);
+    TexSubImage2D(TEXTURE_2D, 0, 0, 0, render::Atlas::kSize, render::Atlas::kSize, RGBA, UNSIGNED_BYTE,
+                  atlas.pixels().data());
+    atlasRevision_ = atlas.revision();
+}
 
-    const Mat4 viewProj = list.camera.projection * list.camera.view;
-
-    // Sky.
+int GlRenderer::DrawSky(const render::DrawList& list, const Mat4& viewProj) {
+    // One full-screen triangle behind everything, shaded by the direction of each pixel's ray.
     Disable(DEPTH_TEST);
     Disable(BLEND);
     Disable(CULL_FACE);
     UseProgram(sky_.id);
-    Mat4 inv = glm::inverse(viewProj);
+    const Mat4 inv = glm::inverse(viewProj);
     UniformMatrix4fv(sky_.invViewProj, 1, FALSE, glm::value_ptr(inv));
     Uniform(sky_.skyTop, list.environment.skyTop);
     Uniform(sky_.skyHorizon, list.environment.skyHorizon);
     BindVertexArray(emptyVao_);
     DrawArrays(TRIANGLES, 0, 3);
-    ++calls;
+    return 1;
+}
 
-    // Meshes: opaque batches first (the list sorted them), transparent after with blending.
+int GlRenderer::DrawMeshes(const render::DrawList& list, const Mat4& viewProj) {
+    // Opaque batches first (the list ordered them), transparent ones after with blending.
     Enable(DEPTH_TEST);
     DepthFunc(LEQUAL);
     Enable(CULL_FACE);
     CullFace(BACK);
-    FrontFace(CW); // the view mirrors z (see SceneDraw's view matrix)
-    if (!list.instances.empty()) {
-        Stream(instanceVbo_, instanceCap_, list.instances.data(),
-               list.instances.size() * sizeof(render::MeshInstance));
-        SetCommon(mesh_, list, viewProj, true);
-        const render::Environment& env = list.environment;
-        Uniform3f(mesh_.lightDir, env.lightDirection.x, env.lightDirection.y, env.lightDirection.z);
-        Uniform(mesh_.ambient, env.ambient);
-        bool blending = false;
-        for (const render::MeshBatch& b : list.batches) {
-            const render::ShadeParams& m = list.materials[b.material];
-            if (m.transparent != blending) {
-                blending = m.transparent;
-                if (blending) {
-                    Enable(BLEND);
-                    BlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE_MINUS_SRC_ALPHA);
-                    DepthMask(FALSE);
-                } else {
-                    Disable(BLEND);
-                    DepthMask(TRUE);
-                }
+    FrontFace(CW); // the view mirrors z (see the view matrix)
+    Disable(BLEND);
+    DepthMask(TRUE);
+    if (list.instances.empty()) return 0;
+    Stream(instanceVbo_, instanceCap_, list.instances.data(),
+           list.instances.size() * sizeof(render::MeshInstance));
+    SetCommon(mesh_, list, viewProj, true);
+    const render::Environment& env = list.environment;
+    Uniform3f(mesh_.lightDir, env.lightDirection.x, env.lightDirection.y, env.lightDirection.z);
+    Uniform(mesh_.ambient, env.ambient);
+    int calls = 0;
+    bool blending = false;
+    for (const render::MeshBatch& b : list.batches) {
+        const render::ShadeParams& m = list.materials[b.material];
+        if (m.transparent != blending) {
+            blending = m.transparent;
+            if (blending) {
+                Enable(BLEND);
+                BlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE_MINUS_SRC_ALPHA);
+                DepthMask(FALSE);
+            } else {
+                Disable(BLEND);
+                DepthMask(TRUE);
             }
-            Uniform1f(mesh_.emission, m.emission);
-            Uniform1f(mesh_.unlit, m.unlit ? 1.0f : 0.0f);
-            const GpuMesh& g = meshes_[static_cast<size_t>(b.mesh)];
-            BindVertexArray(g.vao);
-            BindBuffer(ARRAY_BUFFER, instanceVbo_);
-            const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(render::MeshInstance);
-            for (GLuint c = 0; c < 4; ++c)
-                VertexAttribPointer(2 + c, 4, FLOAT, FALSE, kInstanceStride,
-                                    reinterpret_cast<const void*>(base + c * sizeof(Vec4)));
-            for (GLuint c = 0; c < 4; ++c)
-                VertexAttribPointer(6 + c, 4, FLOAT, FALSE, kInstanceStride,
-                                    reinterpret_cast<const void*>(
-                                        base + offsetof(render::MeshInstance, main) + c * sizeof(Color)));
-            DrawElementsInstanced(TRIANGLES, g.indexCount, UNSIGNED_SHORT, nullptr,
-                                  static_cast<GLsizei>(b.instanceCount));
-            ++calls;
         }
+        Uniform1f(mesh_.emission, m.emission);
+        Uniform1f(mesh_.unlit, m.unlit ? 1.0f : 0.0f);
+        const GpuMesh& g = meshes_[static_cast<size_t>(b.mesh)];
+        BindVertexArray(g.vao);
+        BindBuffer(ARRAY_BUFFER, instanceVbo_);
+        const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(render::MeshInstance);
+        for (GLuint c = 0; c < 4; ++c)
+            VertexAttribPointer(2 + c, 4, FLOAT, FALSE, kInstanceStride,
+                                reinterpret_cast<const void*>(base + c * sizeof(Vec4)));
+        for (GLuint c = 0; c < 4; ++c)
+            VertexAttribPointer(6 + c, 4, FLOAT, FALSE, kInstanceStride,
+                                reinterpret_cast<const void*>(base + offsetof(render::MeshInstance, main) +
+                                                              c * sizeof(Color)));
+        DrawElementsInstanced(TRIANGLES, g.indexCount, UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(b.instanceCount));
+        ++calls;
     }
+    return calls;
+}
 
-    // Lines and world quads: blended, depth tested, not written.
+// Blended over the meshes and depth tested against them, from both sides.
+void GlRenderer::BlendedWorldPass() {
+    Enable(DEPTH_TEST);
+    DepthFunc(LEQUAL);
     Disable(CULL_FACE);
     Enable(BLEND);
     BlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE_MINUS_SRC_ALPHA);
-    if (!list.lineVertices.empty()) {
-        DepthMask(TRUE);
-        Stream(lineVbo_, lineCap_, list.lineVertices.data(),
-               list.lineVertices.size() * sizeof(render::LineVertex));
-        SetCommon(line_, list, viewProj, true);
-        BindVertexArray(lineVao_);
-        DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.lineVertices.size()));
-        ++calls;
-    }
+}
+
+int GlRenderer::DrawLines(const render::DrawList& list, const Mat4& viewProj) {
+    // The ribbons write depth so that a rope passes behind what it goes behind.
+    if (list.lineVertices.empty()) return 0;
+    BlendedWorldPass();
+    DepthMask(TRUE);
+    Stream(lineVbo_, lineCap_, list.lineVertices.data(),
+           list.lineVertices.size() * sizeof(render::LineVertex));
+    SetCommon(line_, list, viewProj, true);
+    BindVertexArray(lineVao_);
+    DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.lineVertices.size()));
+    return 1;
+}
+
+int GlRenderer::DrawWorldQuads(const render::DrawList& list, const Mat4& viewProj) {
+    // Particles, sprites and labels: tested against depth, never written, in the order they came.
+    if (list.worldVertices.empty()) return 0;
+    BlendedWorldPass();
+    DepthMask(FALSE);
     ActiveTexture(TEXTURE0);
     BindTexture(TEXTURE_2D, atlasTex_);
-    DepthMask(FALSE);
-    if (!list.worldVertices.empty()) {
-        Stream(quadVbo_, quadCap_, list.worldVertices.data(),
-               list.worldVertices.size() * sizeof(render::QuadVertex));
-        SetCommon(quad_, list, viewProj, true);
-        BindVertexArray(quadVao_);
-        DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.worldVertices.size()));
-        ++calls;
-    }
+    Stream(quadVbo_, quadCap_, list.worldVertices.data(),
+           list.worldVertices.size() * sizeof(render::QuadVertex));
+    SetCommon(quad_, list, viewProj, true);
+    BindVertexArray(quadVao_);
+    DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.worldVertices.size()));
+    return 1;
+}
 
-    // UI: pixels, top-left origin, painter's order.
+int GlRenderer::DrawUi(const render::DrawList& list, int width, int height) {
+    // Pixels, top-left origin, painter's order, over everything.
+    if (list.uiVertices.empty()) return 0;
     Disable(DEPTH_TEST);
-    if (!list.uiVertices.empty()) {
-        const float w = list.viewport.x > 0.0f ? list.viewport.x : static_cast<float>(width);
-        const float h = list.viewport.y > 0.0f ? list.viewport.y : static_cast<float>(height);
-        Mat4 ortho = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
-        // The quad shader's fog uses the camera distance; switched off for the UI.
-        SetCommon(quad_, list, ortho, false);
-        Stream(quadVbo_, quadCap_, list.uiVertices.data(),
-               list.uiVertices.size() * sizeof(render::QuadVertex));
-        BindVertexArray(quadVao_);
-        DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.uiVertices.size()));
-        ++calls;
-    }
-    DepthMask(TRUE);
-    BindVertexArray(0);
-    return calls;
+    Disable(CULL_FACE);
+    Enable(BLEND);
+    BlendFuncSeparate(SRC_ALPHA, ONE_MINUS_SRC_ALPHA, ONE, ONE_MINUS_SRC_ALPHA);
+    DepthMask(FALSE);
+    ActiveTexture(TEXTURE0);
+    BindTexture(TEXTURE_2D, atlasTex_);
+    const float w = list.viewport.x > 0.0f ? list.viewport.x : static_cast<float>(width);
+    const float h = list.viewport.y > 0.0f ? list.viewport.y : static_cast<float>(height);
+    const Mat4 ortho = glm::ortho(0.0f, w, h, 0.0f, -1.0f, 1.0f);
+    // The quad shader's fog uses the camera distance; switched off for the UI.
+    SetCommon(quad_, list, ortho, false);
+    Stream(quadVbo_, quadCap_, list.uiVertices.data(), list.uiVertices.size() * sizeof(render::QuadVertex));
+    BindVertexArray(quadVao_);
+    DrawArrays(TRIANGLES, 0, static_cast<GLsizei>(list.uiVertices.size()));
+    return 1;
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {

@@ -42,7 +42,23 @@ private:
         int triangles = 0;
     };
 
+    // Start-up, in order.
+    bool BuildPrograms(std::string& error);
+    void UploadMeshes();
+    void CreateStreams();
+    void CreateAtlasTexture();
     bool Build(Program& p, const char* vs, const char* fs, std::string& error);
+
+    // The passes of a frame, in order; each sets the state it draws with and returns its draw calls.
+    void BeginFrame(const render::DrawList& list, int width, int height);
+    void UploadAtlas(const render::Atlas& atlas);
+    int DrawSky(const render::DrawList& list, const Mat4& viewProj);
+    int DrawMeshes(const render::DrawList& list, const Mat4& viewProj);
+    int DrawLines(const render::DrawList& list, const Mat4& viewProj);
+    int DrawWorldQuads(const render::DrawList& list, const Mat4& viewProj);
+    int DrawUi(const render::DrawList& list, int width, int height);
+    void BlendedWorldPass();
+
     void SetCommon(const Program& p, const render::DrawList& list, const Mat4& viewProj, bool fog);
     void Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, size_t bytes);
 
