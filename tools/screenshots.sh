@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/release}/tetherblade
+picture=${1:-build/release}/test_picture
 out=docs/screenshots
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -34,3 +35,8 @@ fresh
 "$bin" store set Stats_MaxFinishedLevel int 2 --data-dir "$tmp/data" >/dev/null
 "$bin" store set diamond int 120 --data-dir "$tmp/data" >/dev/null
 shot upgrades 40 "1 store\n" --scene game --data-dir "$tmp/data"
+
+# The renderer on its own, without the game's content (tools/test_picture).
+xvfb-run -a -s "-screen 0 540x960x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+    "$picture" "$out/renderer-test-picture.png" --time 0.5 >/dev/null 2>&1
+echo "wrote $out/renderer-test-picture.png"

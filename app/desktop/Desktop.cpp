@@ -71,7 +71,7 @@ int Play(Session& session, DesktopView& view, const RunOptions& o, FrameClock& c
         if (view.quitRequested()) return exitcode::kDone;
         const bool more = session.Step(clock.Next());
         if (session.exitCode() != exitcode::kDone) return Fail(session.message(), session.exitCode());
-        const DrawTimes times = view.Draw(o.testPicture);
+        const DrawTimes times = view.Draw();
         if (shooting && !more) {
             if (!view.WriteScreenshot(o.screenshot))
                 return Fail("tetherblade: cannot write " + o.screenshot, exitcode::kUsage);
@@ -109,7 +109,7 @@ int RunDesktop(const std::vector<std::string>& args) {
     std::string error;
     if (!view.Open(o.width, o.height, !shooting, assetRoot, error))
         return Fail("tetherblade: " + error, exitcode::kUsage);
-    if (!o.testPicture && !session.Start()) return Fail(session.message(), session.exitCode());
+    if (!session.Start()) return Fail(session.message(), session.exitCode());
     return Play(session, view, o, clock);
 }
 

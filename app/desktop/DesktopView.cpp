@@ -4,7 +4,6 @@
 
 #include "app/desktop/Screenshot.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/scene/SceneLoading.h"
 
 namespace engine {
@@ -34,15 +33,12 @@ bool DesktopView::Open(int width, int height, bool vsync, const std::string& ass
     return true;
 }
 
-DrawTimes DesktopView::Draw(bool testPicture) {
+DrawTimes DesktopView::Draw() {
     DrawTimes times;
     const Clock::time_point buildStart = Clock::now();
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     const Vec2 viewport(static_cast<float>(w), static_cast<float>(h));
-    if (testPicture)
-        draw_.BuildTestPicture(viewport, static_cast<float>(Time::time()), list_);
-    else
-        draw_.Build(SceneManager::scenes(), viewport, list_);
+    draw_.Build(SceneManager::scenes(), viewport, list_);
     const Clock::time_point submitStart = Clock::now();
     times.calls = renderer_.Render(list_, atlas_, w, h);
     times.build = SecondsBetween(buildStart, submitStart);

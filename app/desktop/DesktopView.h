@@ -31,8 +31,8 @@ public:
     void PumpEvents() { window_.PumpEvents(); }
     bool quitRequested() const { return window_.quitRequested(); }
 
-    // Draws the scenes (or the test picture at scaled time) into the back buffer.
-    DrawTimes Draw(bool testPicture);
+    // Draws the scenes into the back buffer.
+    DrawTimes Draw();
     void Present() { window_.Present(); }
     // The back buffer as a PNG file.
     bool WriteScreenshot(const std::string& path);

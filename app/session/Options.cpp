@@ -102,8 +102,6 @@ const OptionSpec kOptions[] = {
     {"--size", "WxH", kWindow, "window size in pixels (default 540x960)", Size},
     {"--stats", nullptr, kWindow, "log the frame rate, draw calls and draw times once a second",
      [](RunOptions& o, const std::string&) { return o.stats = true, std::string(); }},
-    {"--test-picture", nullptr, kWindow, "draw the renderer's test picture instead of the scenes",
-     [](RunOptions& o, const std::string&) { return o.testPicture = true, std::string(); }},
 };
 
 const OptionSpec* Find(const std::string& name) {

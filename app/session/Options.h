@@ -26,7 +26,6 @@ struct RunOptions {
     std::string screenshot; // write the last frame here and exit
     int width = 540, height = 960;
     bool stats = false;       // log draw calls, draw list and GL times once a second
-    bool testPicture = false; // draw the built-in test picture instead of the scenes
     // The words that are not options (store mode only: its command and arguments).
     std::vector<std::string> words;
 };

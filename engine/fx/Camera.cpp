@@ -1,5 +1,6 @@
 #include "engine/fx/Camera.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/data/Codecs.h"
@@ -10,12 +11,29 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(Camera, 0)
 
-Camera* Camera::Main(Scene& scene) {
+namespace {
+
+// The scene's active cameras in the order they were activated.
+class ActiveCameras : public SceneSystem {
+public:
     std::vector<Camera*> cameras;
-    for (Object* root : scene.roots())
-        root->GetComponentsInChildren<Camera>(cameras);
+};
+
+} // namespace
+
+void Camera::OnActivate() {
+    scene().System<ActiveCameras>().cameras.push_back(this);
+}
+
+void Camera::OnDeactivate() {
+    if (auto* list = scene().FindSystem<ActiveCameras>()) std::erase(list->cameras, this);
+}
+
+Camera* Camera::Main(const Scene& scene) {
+    const auto* list = scene.FindSystem<ActiveCameras>();
+    if (!list) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : cameras) {
+    for (Camera* c : list->cameras) {
         if (!c->isActiveAndEnabled()) continue;
         if (c->object().CompareTag("MainCamera")) return c;
         if (!first) first = c;

@@ -1,6 +1,7 @@
 // A perspective camera at its object's transform, looking along the object's forward axis. The
-// main camera is the first active camera whose object is tagged "MainCamera", else the first
-// active camera.
+// main camera is the active camera whose object is tagged "MainCamera" (the first activated of
+// them), else the first activated active camera. Active cameras list themselves with their scene,
+// so finding the main one never walks the scene.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -23,7 +24,10 @@ public:
         f.Field("clearColor", &Camera::clearColor);
     }
 
-    static Camera* Main(Scene& scene);
+    static Camera* Main(const Scene& scene);
+
+    void OnActivate() override;
+    void OnDeactivate() override;
 };
 
 } // namespace engine

@@ -82,6 +82,7 @@ void PathSpline::Handles(size_t i, Vec3& p0, Vec3& c0, Vec3& c1, Vec3& p1) const
 
 void PathSpline::Rebuild() const {
     built_ = true;
+    ++revision_;
     builtCount_ = points.size();
     lengths_.clear();
     if (points.size() < 2) return;
@@ -105,6 +106,11 @@ void PathSpline::Rebuild() const {
 float PathSpline::length() const {
     if (!built_ || builtCount_ != points.size()) Rebuild();
     return lengths_.empty() ? 0.0f : static_cast<float>(lengths_.back());
+}
+
+uint32_t PathSpline::revision() const {
+    if (!built_ || builtCount_ != points.size()) Rebuild();
+    return revision_;
 }
 
 float PathSpline::GetFractionOfPoint(int index) const {

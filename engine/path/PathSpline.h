@@ -3,6 +3,7 @@
 // fraction of the path (0 at the first point, 1 at the last) means a fraction of its length.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/path/PathPoint.h"
@@ -46,6 +47,9 @@ public:
     Vec3 EvaluatePosition(float fraction) const { return Evaluate(fraction).position; }
     // The fraction a distance in world units along the path corresponds to.
     float DistanceToFraction(double distance) const;
+    // Rises each time the path is measured anew after a change of its points, so that what is
+    // built from the path (the road drawn under it) knows when to rebuild.
+    uint32_t revision() const;
 
 private:
     void Rebuild() const;
@@ -58,6 +62,7 @@ private:
     mutable std::vector<double> lengths_;
     mutable size_t builtCount_ = 0;
     mutable bool built_ = false;
+    mutable uint32_t revision_ = 0;
 };
 
 } // namespace engine

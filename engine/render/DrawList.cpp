@@ -1,5 +1,5 @@
-// Building a frame's draw list: material deduplication, batch sorting and the ribbon and quad
-// geometry of lines, billboards and UI.
+// Building a frame's draw list: material deduplication, gathering instances by batch and the
+// ribbon and quad geometry of lines, billboards and UI.
 #include "engine/render/DrawList.h"
 
 #include <algorithm>
@@ -14,7 +14,8 @@ void DrawList::Clear() {
     lineVertices.clear();
     worldVertices.clear();
     uiVertices.clear();
-    pending_.clear();
+    ClearBuckets();
+    bucketOf_.clear();
 }
 
 ToonColors ToonColors::FromMain(const Color& main) {
@@ -36,36 +37,51 @@ void DrawList::AddMesh(MeshKind mesh, const ShadeParams& material, const Mat4& m
     if (i == static_cast<size_t>(-1)) {
         materials.push_back(material);
         index = static_cast<uint32_t>(materials.size() - 1);
+        bucketOf_.resize(materials.size() * kMeshKindCount, -1);
     } else {
         index = static_cast<uint32_t>(i);
     }
-    pending_.push_back(
-        {(static_cast<uint32_t>(mesh) << 24) | index, {model, c.main, c.highlight, c.shadow, c.rim}});
+    int32_t& slot = bucketOf_[index * kMeshKindCount + static_cast<uint32_t>(mesh)];
+    if (slot < 0) {
+        if (bucketsUsed_ == buckets_.size()) buckets_.emplace_back();
+        slot = static_cast<int32_t>(bucketsUsed_++);
+        buckets_[static_cast<size_t>(slot)].key = (static_cast<uint32_t>(mesh) << 24) | index;
+    }
+    buckets_[static_cast<size_t>(slot)].instances.push_back({model, c.main, c.highlight, c.shadow, c.rim});
 }
 
 void DrawList::Finish() {
-    // Opaque materials first, transparent ones after, then by mesh: a stable key sort.
-    std::stable_sort(pending_.begin(), pending_.end(), [this](const Pending& a, const Pending& b) {
-        bool ta = materials[a.key & 0xFFFFFFu].transparent, tb = materials[b.key & 0xFFFFFFu].transparent;
+    // Only the batches are put in order (opaque materials first, then by mesh and material); the
+    // instances inside each stay in the order they were added.
+    order_.resize(bucketsUsed_);
+    for (size_t b = 0; b < bucketsUsed_; ++b)
+        order_[b] = static_cast<uint32_t>(b);
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
+        const uint32_t ka = buckets_[a].key, kb = buckets_[b].key;
+        const bool ta = materials[ka & 0xFFFFFFu].transparent, tb = materials[kb & 0xFFFFFFu].transparent;
         if (ta != tb) return tb;
-        return a.key < b.key;
+        return ka < kb;
     });
     instances.clear();
     batches.clear();
-    instances.reserve(pending_.size());
-    for (const Pending& p : pending_) {
-        if (batches.empty() ||
-            (static_cast<uint32_t>(batches.back().mesh) << 24 | batches.back().material) != p.key) {
-            MeshBatch b;
-            b.mesh = static_cast<MeshKind>(p.key >> 24);
-            b.material = p.key & 0xFFFFFFu;
-            b.firstInstance = static_cast<uint32_t>(instances.size());
-            batches.push_back(b);
-        }
-        instances.push_back(p.instance);
-        ++batches.back().instanceCount;
+    for (uint32_t b : order_) {
+        const Bucket& bucket = buckets_[b];
+        MeshBatch batch;
+        batch.mesh = static_cast<MeshKind>(bucket.key >> 24);
+        batch.material = bucket.key & 0xFFFFFFu;
+        batch.firstInstance = static_cast<uint32_t>(instances.size());
+        batch.instanceCount = static_cast<uint32_t>(bucket.instances.size());
+        batches.push_back(batch);
+        instances.insert(instances.end(), bucket.instances.begin(), bucket.instances.end());
     }
-    pending_.clear();
+    ClearBuckets();
+}
+
+void DrawList::ClearBuckets() {
+    for (size_t b = 0; b < bucketsUsed_; ++b)
+        buckets_[b].instances.clear();
+    bucketsUsed_ = 0;
+    std::fill(bucketOf_.begin(), bucketOf_.end(), -1);
 }
 
 void DrawList::AddLine(const Vec3* points, size_t count, float width, const Color& start, const Color& end) {

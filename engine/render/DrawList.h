@@ -94,7 +94,8 @@ public:
 
     // Adds a mesh instance with the given material (deduplicated by value).
     void AddMesh(MeshKind mesh, const ShadeParams& shade, const Mat4& model, const ToonColors& colors);
-    // Sorts the instances into batches; call once after all AddMesh calls.
+    // Gathers the instances into batches, opaque materials first, then by mesh and material, each
+    // batch keeping the order its instances were added in; call once after all AddMesh calls.
     void Finish();
 
     // A thick polyline facing the camera (ropes, the aim line, line renderers).
@@ -121,7 +122,7 @@ public:
     Vec2 viewport{540.0f, 960.0f}; // pixels
 
     std::vector<ShadeParams> materials;
-    std::vector<MeshInstance> instances; // sorted by batch after Finish
+    std::vector<MeshInstance> instances; // grouped by batch after Finish
     std::vector<MeshBatch> batches;
     std::vector<LineVertex> lineVertices;  // triangle list
     std::vector<QuadVertex> worldVertices; // triangle list, alpha blended, depth tested
@@ -131,11 +132,17 @@ public:
     int PlannedDrawCalls() const;
 
 private:
-    struct Pending {
-        uint32_t key; // mesh << 24 | material
-        MeshInstance instance;
+    void ClearBuckets();
+
+    // The instances of one mesh and material as they come, kept from frame to frame so that
+    // gathering them allocates nothing once the lists have grown.
+    struct Bucket {
+        uint32_t key = 0; // mesh << 24 | material
+        std::vector<MeshInstance> instances;
     };
-    std::vector<Pending> pending_;
+    std::vector<Bucket> buckets_;
+    size_t bucketsUsed_ = 0;
+    std::vector<int32_t> bucketOf_; // by material * kMeshKindCount + mesh; -1 for none yet
     std::vector<uint32_t> order_;
 };
 

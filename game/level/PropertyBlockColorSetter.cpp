@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/Codecs.h"
 #include "engine/fx/MaterialPropertyBlock.h"
-#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/Renderer.h"
 #include "engine/scene/Object.h"
 #include "game/core/LevelManager.h"
 #include "game/level/ExtensionMethods.h"
@@ -14,7 +14,7 @@
 namespace Korvel {
 
 void PropertyBlockColorSetter::OnCreate() {
-    rend = object().GetComponent<engine::MeshRenderer>();
+    rend = object().GetComponent<engine::Renderer>();
 }
 
 void PropertyBlockColorSetter::OnActivate() {
@@ -71,7 +71,7 @@ void PropertyBlockColorSetter::GetAndSetOtherColors() {
 }
 
 void PropertyBlockColorSetter::SetNewColorToMeshRenderersPropertyBlock() {
-    if (!rend) rend = object().GetComponent<engine::MeshRenderer>();
+    if (!rend) rend = object().GetComponent<engine::Renderer>();
     if (!rend) return;
     engine::MaterialPropertyBlock block;
     block.SetColor(strMainColor, _mainCol);

@@ -11,7 +11,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
-class MeshRenderer;
+class Renderer;
 }
 
 namespace Korvel {
@@ -27,7 +27,7 @@ public:
     static constexpr const char* strShadowColor = "_SColor";
     static constexpr const char* strRimColor = "_RimColor";
     int32_t chosenColorIndex = -1;
-    engine::MeshRenderer* rend = nullptr;
+    engine::Renderer* rend = nullptr;
     engine::Color rimColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color highlightColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color shadowColor{1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,19 +1,24 @@
-// Benchmark of building one frame's draw list (CPU only, no GL): a long level as the game lays it
-// out, with four blades in flight on their ropes, particle bursts, world health labels and the
-// in-run HUD. Reports the draw calls the frame would take and the mesh instances batched into them.
+// Building one frame's draw lists (CPU only, no GL). Two scenes: the game scene itself on level 15
+// (the longest), run a number of seconds into the level with four blades thrown again and again,
+// and a hand-built long level with four blades in flight on their ropes, particle bursts, world
+// health labels and the in-run HUD. Each reports the draw calls the frame would take, the mesh
+// instances batched into them and the objects the walk visited.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/fx/Camera.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/Material.h"
 #include "engine/fx/MeshRenderer.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SpriteRenderer.h"
+#include "engine/fx/StickFigureRenderer.h"
 #include "engine/fx/TextMeshLabel.h"
 #include "engine/input/Input.h"
 #include "engine/render/SceneDraw.h"
@@ -21,11 +26,15 @@
 #include "engine/rope/RopeConnection.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "game/player/PlayerController.h"
+#include "game/player/ProjectileThrower.h"
+#include "game/storage/StorageKeys.h"
 
 namespace {
 
@@ -47,7 +56,13 @@ MeshRenderer* AddMesh(Object& o, const char* mesh, Material* m, Vec3 size = Vec3
     return r;
 }
 
-void Colour(MeshRenderer& r, const Color& c) {
+StickFigureRenderer* AddFigure(Object& o, Material* m) {
+    auto* r = o.AddComponent<StickFigureRenderer>();
+    r->materials = {m};
+    return r;
+}
+
+void Colour(Renderer& r, const Color& c) {
     MaterialPropertyBlock b;
     b.SetColor("_Color", c);
     b.SetColor("_HColor", c);
@@ -89,7 +104,7 @@ std::unique_ptr<Scene> BuildLevel() {
         Object& e = s.CreateObject("Enemy", &level.transform());
         e.transform().SetPosition(at);
         e.transform().SetEulerAngles({0.0f, 180.0f, 0.0f});
-        Colour(*AddMesh(e, "stickman", obstacle), {1.0f, 0.3f + 0.01f * hp, 0.3f, 1.0f});
+        Colour(*AddFigure(e, obstacle), {1.0f, 0.3f + 0.01f * hp, 0.3f, 1.0f});
         e.AddComponent<Animator>();
         Object& label = s.CreateObject("Health", &e.transform());
         label.transform().SetLocalPosition({0.0f, 2.4f, 0.0f});
@@ -117,7 +132,7 @@ std::unique_ptr<Scene> BuildLevel() {
     }
 
     Object& runner = s.CreateObject("Player");
-    AddMesh(runner, "stickman", player);
+    AddFigure(runner, player);
     runner.AddComponent<Animator>();
     for (int b = 0; b < 4; ++b) {
         Object& hand = s.CreateObject("Hand", &runner.transform());
@@ -192,6 +207,82 @@ void BM_BuildDrawList(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+// The game scene on level 15, played for the given number of seconds: the runner is started, then
+// aims for a few frames whenever the blades are back and lets go, so blades and ropes are out.
+class Level15 {
+public:
+    explicit Level15(int seconds) {
+        Time::Reset();
+        Input::Reset();
+        Input::SetScreenSize({540.0f, 960.0f});
+        Random::Seed(7);
+        SetStore(&store_);
+        store_.SetInt(Korvel::StorageKeys::kMaxFinishedLevel, 14);
+        store_.SetInt(Korvel::StorageKeys::kDamageLevel, 40); // the blades cut through, the run goes on
+        const std::string source = TB_SOURCE_DIR;
+        if (!LoadSceneFile(source + "/assets/scenes/game.json", scene_, "assets/scenes/game.json").ok) return;
+        scene_.Start();
+        Frame(false); // the level manager prepares the first game
+        Frame(true);  // the first press starts the run
+        Frame(false);
+        auto* runner = Korvel::PlayerController::Instance();
+        thrower_ = runner ? runner->projectileThrower : nullptr;
+        if (!thrower_) return;
+        thrower_->AddDualShot();
+        thrower_->AddSpreadShot();
+        for (int f = 0; f < seconds * 60; ++f) {
+            const bool idle = thrower_->CurrentState == &thrower_->IdleState;
+            const bool aiming = thrower_->CurrentState == &thrower_->ThrowState;
+            Frame(idle || (aiming && down_ && ++aimFrames_ < 10));
+            if (!aiming) aimFrames_ = 0;
+        }
+    }
+    ~Level15() {
+        scene_.Clear();
+        SetStore(nullptr);
+        Input::Reset();
+    }
+    bool ok() const { return thrower_ != nullptr; }
+    Scene& scene() { return scene_; }
 
-BENCHMARK_MAIN();
+private:
+    void Frame(bool fingerDown) {
+        Input::BeginFrame();
+        if (fingerDown && !down_) Input::PointerDown(270.0f, 700.0f);
+        if (!fingerDown && down_) Input::PointerUp();
+        down_ = fingerDown;
+        scene_.Frame(1.0 / 60.0);
+    }
+
+    MemoryStore store_;
+    Scene scene_{"game"};
+    Korvel::ProjectileThrower* thrower_ = nullptr;
+    bool down_ = false;
+    int aimFrames_ = 0;
+};
+
+void BM_BuildDrawListsLevel15(benchmark::State& state) {
+    Level15 game(static_cast<int>(state.range(0)));
+    if (!game.ok()) {
+        state.SkipWithError("the game scene did not load or has no runner");
+        return;
+    }
+    render::Atlas atlas;
+    render::Font font;
+    font.Load(std::string(TB_SOURCE_DIR) + "/assets/fonts/DejaVuSans-Bold.ttf", atlas);
+    render::SceneDraw draw(atlas, font);
+    render::DrawList list;
+    const std::vector<Scene*> scenes{&game.scene()};
+    for (auto _ : state) {
+        draw.Build(scenes, {540.0f, 960.0f}, list);
+        benchmark::DoNotOptimize(list.instances.data());
+    }
+    state.counters["draw_calls"] = list.PlannedDrawCalls();
+    state.counters["mesh_instances"] = static_cast<double>(list.instances.size());
+    state.counters["objects"] = draw.objectsVisited();
+    state.counters["runner_z"] = Korvel::PlayerController::Instance()->transform().position().z;
+}
+// Seconds into the level: its start (everything ahead), the middle and near the gauntlet.
+BENCHMARK(BM_BuildDrawListsLevel15)->Arg(1)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+} // namespace
