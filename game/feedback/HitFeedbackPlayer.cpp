@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
-#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/Renderer.h"
 #include "engine/fx/TextMeshLabel.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -74,8 +74,8 @@ void HitFeedbackPlayer::ShowNumber(const EnemyHit& hit) {
 
 void HitFeedbackPlayer::FlashBody(engine::Object& enemy) {
     scratch_.clear();
-    enemy.GetComponentsInChildren<engine::MeshRenderer>(scratch_);
-    for (engine::MeshRenderer* r : scratch_) {
+    enemy.GetComponentsInChildren<engine::Renderer>(scratch_);
+    for (engine::Renderer* r : scratch_) {
         auto same = [r](const Flash& f) { return f.renderer == r; };
         if (auto it = std::find_if(flashes_.begin(), flashes_.end(), same); it != flashes_.end()) {
             it->left = flashDuration; // already white: keep the saved colours, flash longer

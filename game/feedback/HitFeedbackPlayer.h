@@ -13,7 +13,7 @@
 #include "game/feedback/FeedbackEvents.h"
 
 namespace engine {
-class MeshRenderer;
+class Renderer;
 class TextMeshLabel;
 } // namespace engine
 
@@ -48,7 +48,7 @@ private:
         float size = 0.0f;
     };
     struct Flash {
-        engine::MeshRenderer* renderer = nullptr;
+        engine::Renderer* renderer = nullptr;
         engine::MaterialPropertyBlock saved;
         float left = 0.0f;
     };
@@ -62,7 +62,7 @@ private:
     std::vector<Number> numbers_;
     size_t next_ = 0;
     std::vector<Flash> flashes_;
-    std::vector<engine::MeshRenderer*> scratch_;
+    std::vector<engine::Renderer*> scratch_;
     float baseSize_ = 0.6f;
 };
 
