@@ -61,7 +61,9 @@ void HitFeedbackPlayer::ShowNumber(const EnemyHit& hit) {
     Number& n = numbers_[next_];
     next_ = (next_ + 1) % numbers_.size();
     if (!n.label) return;
-    n.label->SetText("-" + std::to_string(hit.damage));
+    std::string text(1, '-'); // appended rather than "-" + ..., which GCC 12 at -O3 warns about wrongly
+    text += std::to_string(hit.damage);
+    n.label->SetText(std::move(text));
     n.color = hit.killed() ? killColor : hitColor;
     n.size = baseSize_ * (hit.killed() ? killScale : 1.0f);
     n.from = hit.position + engine::kUp * numberHeight;
