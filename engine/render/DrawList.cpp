@@ -18,6 +18,13 @@ void DrawList::Clear() {
     bucketOf_.clear();
 }
 
+Color WithBrightness(const Color& c, float value) {
+    const float v = std::max({c.r, c.g, c.b});
+    if (v <= 1e-4f) return {value, value, value, c.a};
+    const float k = value / v;
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
 ToonColors ToonColors::FromMain(const Color& main) {
     ToonColors c;
     c.main = main;

@@ -42,6 +42,9 @@ struct ToonColors {
     static ToonColors FromMain(const Color& main);
 };
 
+// The colour with its brightness (the largest channel) set to value, hue and saturation kept.
+Color WithBrightness(const Color& c, float value);
+
 struct MeshBatch {
     MeshKind mesh = MeshKind::Box;
     uint32_t material = 0; // index into DrawList::materials

@@ -22,18 +22,6 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine::render {
-namespace {
-
-// Brightness (the largest channel) set to value, hue and saturation kept.
-Color WithBrightness(const Color& c, float value) {
-    const float v = std::max({c.r, c.g, c.b});
-    if (v <= 1e-4f) return {value, value, value, c.a};
-    const float k = value / v;
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
-} // namespace
-
 SceneDraw::SceneDraw(Atlas& atlas, Font& font) : atlas_(atlas), font_(font) {
     Register<MeshRenderer, &SceneDraw::DrawMesh>();
     Register<StickFigureRenderer, &SceneDraw::DrawStickFigure>();

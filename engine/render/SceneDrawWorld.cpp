@@ -27,13 +27,6 @@ float MaxAxis(const Mat4& m) {
                                glm::dot(Vec3(m[2]), Vec3(m[2]))}));
 }
 
-Color WithBrightness(const Color& c, float value) {
-    const float v = std::max({c.r, c.g, c.b});
-    if (v <= 1e-4f) return {value, value, value, c.a};
-    const float k = value / v;
-    return {c.r * k, c.g * k, c.b * k, c.a};
-}
-
 // The object's animator, found by its exact type (no cast on the path).
 const Animator* AnimatorOf(const Object& object) {
     for (const auto& c : object.components())
