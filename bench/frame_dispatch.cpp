@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
 #include "engine/scene/Scene.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

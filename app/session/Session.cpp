@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneLoading.h"
@@ -60,7 +61,7 @@ void Session::SetUp() {
     if (hooks_.haptics) haptics_ = hooks_.haptics();
     engine::Haptics::SetBackend(haptics_.get());
 
-    engine::SceneManager::SetAssetRoot(hooks_.assetRoot.empty() ? FindAssetRoot() : hooks_.assetRoot);
+    engine::ReadScenesFrom(hooks_.assetRoot.empty() ? FindAssetRoot() : hooks_.assetRoot);
 }
 
 Session::~Session() {

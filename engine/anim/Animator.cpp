@@ -10,6 +10,12 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(Animator, 0)
 
+void Animator::DescribeFields(Fields<Animator>& f) {
+    f.Field("states", &Animator::states);
+    f.Field("defaultState", &Animator::defaultState);
+    f.Field("speed", &Animator::speed);
+}
+
 namespace {
 const std::string kNoState;
 }

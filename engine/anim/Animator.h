@@ -23,11 +23,7 @@ public:
     std::string defaultState;
     float speed = 1.0f;
 
-    static void DescribeFields(Fields<Animator>& f) {
-        f.Field("states", &Animator::states);
-        f.Field("defaultState", &Animator::defaultState);
-        f.Field("speed", &Animator::speed);
-    }
+    static void DescribeFields(Fields<Animator>& f);
 
     // Switches at once, from the state's start. Unknown names are ignored with a warning.
     void Play(std::string_view stateName);

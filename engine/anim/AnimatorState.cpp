@@ -1,6 +1,15 @@
 #include "engine/anim/AnimatorState.h"
 
+#include "engine/data/Codecs.h"
+
 namespace engine {
+
+void AnimatorState::DescribeFields(Fields<AnimatorState>& f) {
+    f.Field("name", &AnimatorState::name);
+    f.Field("length", &AnimatorState::length);
+    f.Field("loop", &AnimatorState::loop);
+    f.Field("motion", &AnimatorState::motion);
+}
 
 std::vector<AnimatorState> AnimatorState::StickFigureDefaults() {
     using M = StickMotion;

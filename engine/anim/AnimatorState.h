@@ -15,12 +15,7 @@ struct AnimatorState {
     bool loop = true;
     StickMotion motion = StickMotion::Idle;
 
-    static void DescribeFields(Fields<AnimatorState>& f) {
-        f.Field("name", &AnimatorState::name);
-        f.Field("length", &AnimatorState::length);
-        f.Field("loop", &AnimatorState::loop);
-        f.Field("motion", &AnimatorState::motion);
-    }
+    static void DescribeFields(Fields<AnimatorState>& f);
 
     // The stick-figure states every character of the game has: idle, running, death, win, the
     // holding, throwing and pulling of one or both blades, and the sword attack.

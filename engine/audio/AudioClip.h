@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/Synth.h"
+#include "engine/data/Fields.h"
 #include "engine/scene/Asset.h"
 
 namespace engine {

@@ -38,6 +38,7 @@ void ResetProcessState() {
     Random::Reset();
     SetSequenceFrame(0);
     SceneManager::SetAssetRoot(".");
+    SceneManager::SetSceneFiles(nullptr);
     for (ComponentType* type : ComponentRegistry::All())
         type->instance = nullptr;
 }

@@ -6,7 +6,7 @@
 // one, and so does every test fixture that touches any of this state, so nothing leaks from one run
 // or test into the next.
 //
-// The scene reader (SceneManager::SetSceneReader) is left alone: it is a seam a test installs
+// The scene reader a test installs (SceneManager::SetSceneReader) is left alone: it is a seam a test installs
 // around the runs it makes, and that test removes it.
 //
 // One scope at a time: a second one while another lives is a wiring bug (a test fixture that also

@@ -226,8 +226,13 @@ bool LoadDescribed(const Json& j, void* owner, const std::vector<FieldInfo>& fie
 Json DumpDescribed(const void* owner, const std::vector<FieldInfo>& fields, DumpContext& ctx) {
     Json out = Json::object();
     for (const FieldInfo& f : fields)
-        out[f.name] = f.dump(owner, ctx);
+        f.dump(owner, out[f.name], ctx);
     return out;
+}
+
+void CopyDescribed(const void* src, void* dst, const std::vector<FieldInfo>& fields, const CopyContext& ctx) {
+    for (const FieldInfo& f : fields)
+        f.copy(src, dst, ctx);
 }
 
 } // namespace engine

@@ -6,15 +6,13 @@
 //   static Json Dump(const V&, DumpContext&);
 //   static void Copy(const V& src, V& dst, const CopyContext&);  // references remapped
 // Also here: the definition of Fields<Owner>::Field, which builds a FieldInfo from the codec.
-//
-// This header is included at the end of Fields.h, so the scene types are only forward-declared
-// while it is read: everything that needs Object, Component, Scene or Asset in full is either
-// dependent on a template parameter or a function defined in Codecs.cpp.
+// Included by the .cpp files that describe fields (and register types), never by a header.
 #pragma once
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +21,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/data/Fields.h"
+#include "engine/scene/CopyContext.h"
 
 namespace engine {
 
@@ -80,6 +79,18 @@ class DumpContext {
 public:
     const Scene* scene = nullptr;
 };
+
+// A plain record (nested struct such as a level chunk or a theme) is described with a static
+// `DescribeFields(Fields<R>&)`; its description is built once.
+template <class R> const std::vector<FieldInfo>& RecordFields() {
+    static const std::vector<FieldInfo> fields = [] {
+        std::vector<FieldInfo> list;
+        Fields<R> f(list);
+        R::DescribeFields(f);
+        return list;
+    }();
+    return fields;
+}
 
 // ------------------------------------------------------------------ helpers (Codecs.cpp)
 
@@ -544,8 +555,8 @@ Fields<Owner>& Fields<Owner>::Field(const char* name, V Owner::*member) {
     info.load = [member](const Json& j, void* owner, LoadContext& ctx) {
         return Codec::Load(j, detail::OwnerFrom<Owner>(owner)->*member, ctx);
     };
-    info.dump = [member](const void* owner, DumpContext& ctx) {
-        return Codec::Dump(detail::OwnerFrom<Owner>(owner)->*member, ctx);
+    info.dump = [member](const void* owner, Json& out, DumpContext& ctx) {
+        out = Codec::Dump(detail::OwnerFrom<Owner>(owner)->*member, ctx);
     };
     info.copy = [member](const void* src, void* dst, const CopyContext& ctx) {
         Codec::Copy(detail::OwnerFrom<Owner>(src)->*member, detail::OwnerFrom<Owner>(dst)->*member, ctx);

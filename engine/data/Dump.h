@@ -2,6 +2,8 @@
 // object's world placement, active flag and components.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/Fields.h"
 #include "engine/scene/Forward.h"
 

@@ -1,23 +1,24 @@
 // Field descriptions: every component, record and asset type names its authored fields once,
 //
-//     static void DescribeFields(engine::Fields<LevelSpawner>& f) {
+//     static void DescribeFields(engine::Fields<LevelSpawner>& f);   // in the header
+//
+//     void LevelSpawner::DescribeFields(engine::Fields<LevelSpawner>& f) {   // in the .cpp
 //         f.Field("startPosition", &LevelSpawner::startPosition);
 //         f.Field("levels", &LevelSpawner::levels);
 //     }
 //
 // and that one description loads scene JSON (with validation), copies templates (remapping
 // references that point inside the copied tree) and dumps values for the runner's `dump`.
-// How each value kind is read, written and copied is the FieldCodec<V> of that kind
-// (engine/data/Codecs.h).
+// This header is what a type's header needs to declare its description and name its enums. The
+// .cpp file that describes fields includes engine/data/Codecs.h, which says how each value kind
+// is read, written and copied and defines Fields<Owner>::Field.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Forward.h"
@@ -28,21 +29,7 @@ using Json = nlohmann::json;
 
 class LoadContext;
 class DumpContext;
-
-// Maps objects and components of a copied tree to their copies; anything outside the tree maps to
-// itself. Built by Scene::CreateCopy.
-class CopyContext {
-public:
-    Object* Map(Object* original) const;
-    Component* Map(Component* original) const;
-    Transform* Map(Transform* original) const;
-    template <class T> T* MapAs(T* original) const {
-        return static_cast<T*>(Map(static_cast<Component*>(original)));
-    }
-
-    std::unordered_map<const Object*, Object*> objects;
-    std::unordered_map<const Component*, Component*> components;
-};
+class CopyContext;
 
 // One described field, type-erased over the owning struct (passed as void*).
 struct FieldInfo {
@@ -50,10 +37,14 @@ struct FieldInfo {
     std::string kind; // "int", "float", "vec3", "object", "list<float>", ...
     // Reads json into the field; on bad data calls ctx.Fail(...) and returns false.
     std::function<bool(const Json&, void*, LoadContext&)> load;
-    std::function<Json(const void*, DumpContext&)> dump;
+    // Writes the field's value into out.
+    std::function<void(const void*, Json& out, DumpContext&)> dump;
     // Copies src's field into dst's, remapping references through ctx.
     std::function<void(const void*, void*, const CopyContext&)> copy;
 };
+
+// Copies every described field of src into dst (both owners of the same described type).
+void CopyDescribed(const void* src, void* dst, const std::vector<FieldInfo>& fields, const CopyContext& ctx);
 
 template <class T, class = void> struct FieldCodec; // specialised per value kind in Codecs.h
 
@@ -85,22 +76,4 @@ private:
     std::vector<FieldInfo>& out_;
 };
 
-// A plain record (nested struct such as a level chunk or a theme) is described with a static
-// `DescribeFields(Fields<R>&)`; its description is built once.
-template <class R> const std::vector<FieldInfo>& RecordFields() {
-    static const std::vector<FieldInfo> fields = [] {
-        std::vector<FieldInfo> list;
-        Fields<R> f(list);
-        R::DescribeFields(f);
-        return list;
-    }();
-    return fields;
-}
-
 } // namespace engine
-
-// The codecs and the definition of Fields<Owner>::Field.
-#include "engine/data/Codecs.h"
-
-// The codecs define Fields<Owner>::Field; every user of a description needs them.
-#include "engine/data/Codecs.h"

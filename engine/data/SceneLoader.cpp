@@ -92,7 +92,7 @@ class Loader {
 public:
     Loader(Scene& scene, const std::string& file, LoadOptions options)
         : scene_(scene), ctx_(scene, file), options_(std::move(options)) {
-        if (options_.assetRoot.empty()) options_.assetRoot = SceneManager::assetRoot();
+        if (options_.assetRoot.empty()) options_.assetRoot = ".";
     }
 
     LoadResult LoadScene(const std::string& text) {
@@ -580,6 +580,22 @@ LoadResult LoadSceneFile(const std::string& path, Scene& scene, const std::strin
     LoadOptions options;
     options.assetRoot = AssetRootOf(path, displayPath);
     return LoadSceneText(text, scene, shown, options);
+}
+
+LoadResult LoadNamedScene(const std::string& assetRoot, const std::string& name, Scene& scene) {
+    const std::string display = SceneManager::SceneDisplayPath(name);
+    const std::string root = assetRoot.empty() ? "." : assetRoot;
+    return LoadSceneFile(root + "/" + display, scene, display);
+}
+
+void ReadScenesFrom(const std::string& assetRoot) {
+    SceneManager::SetAssetRoot(assetRoot);
+    SceneManager::SetSceneFiles(
+        [root = assetRoot](const std::string& name, Scene& scene, std::string& error) {
+            const LoadResult result = LoadNamedScene(root, name, scene);
+            if (!result.ok) error = result.error;
+            return result.ok;
+        });
 }
 
 } // namespace engine

@@ -66,7 +66,7 @@ struct LoadResult {
 };
 
 struct LoadOptions {
-    // The directory that holds "assets/", for includes; empty: SceneManager::assetRoot().
+    // The directory that holds "assets/", for includes; empty: the working directory.
     std::string assetRoot;
     // The fuzzer reads no files.
     bool allowIncludes = true;
@@ -79,5 +79,11 @@ LoadResult LoadSceneFile(const std::string& path, Scene& scene, const std::strin
 LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath);
 LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath,
                          const LoadOptions& options);
+// The scene called name: <assetRoot>/assets/scenes/<name>.json, includes read below assetRoot.
+LoadResult LoadNamedScene(const std::string& assetRoot, const std::string& name, Scene& scene);
+
+// Makes the scene manager read scenes by name with LoadNamedScene from assetRoot, and records
+// assetRoot for the other asset files. The entry points call this once at start-up.
+void ReadScenesFrom(const std::string& assetRoot);
 
 } // namespace engine

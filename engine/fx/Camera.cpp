@@ -11,6 +11,13 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(Camera, 0)
 
+void Camera::DescribeFields(Fields<Camera>& f) {
+    f.Field("fieldOfView", &Camera::fieldOfView);
+    f.Field("nearClip", &Camera::nearClip);
+    f.Field("farClip", &Camera::farClip);
+    f.Field("clearColor", &Camera::clearColor);
+}
+
 namespace {
 
 // The scene's active cameras in the order they were activated.

@@ -17,12 +17,7 @@ public:
     float farClip = 1000.0f;
     Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
 
-    static void DescribeFields(Fields<Camera>& f) {
-        f.Field("fieldOfView", &Camera::fieldOfView);
-        f.Field("nearClip", &Camera::nearClip);
-        f.Field("farClip", &Camera::farClip);
-        f.Field("clearColor", &Camera::clearColor);
-    }
+    static void DescribeFields(Fields<Camera>& f);
 
     static Camera* Main(const Scene& scene);
 

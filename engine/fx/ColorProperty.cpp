@@ -1,6 +1,13 @@
 #include "engine/fx/ColorProperty.h"
 
+#include "engine/data/Codecs.h"
+
 namespace engine {
+
+void ColorProperty::DescribeFields(Fields<ColorProperty>& f) {
+    f.Field("name", &ColorProperty::name);
+    f.Field("value", &ColorProperty::value);
+}
 
 const ColorProperty* FindColorProperty(const std::vector<ColorProperty>& list, std::string_view name) {
     for (const ColorProperty& p : list)

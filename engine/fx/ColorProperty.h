@@ -15,10 +15,7 @@ struct ColorProperty {
     std::string name;
     Color value{1.0f, 1.0f, 1.0f, 1.0f};
 
-    static void DescribeFields(Fields<ColorProperty>& f) {
-        f.Field("name", &ColorProperty::name);
-        f.Field("value", &ColorProperty::value);
-    }
+    static void DescribeFields(Fields<ColorProperty>& f);
 };
 
 // Lookup and update in a small list of properties (a handful per material).

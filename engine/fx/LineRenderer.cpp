@@ -6,6 +6,13 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(LineRenderer, 0)
 
+void LineRenderer::DescribeFields(Fields<LineRenderer>& f) {
+    f.Field("positions", &LineRenderer::positions);
+    f.Field("width", &LineRenderer::width);
+    f.Field("color", &LineRenderer::color);
+    f.Field("useWorldSpace", &LineRenderer::useWorldSpace);
+}
+
 void LineRenderer::SetPosition(int index, const Vec3& position) {
     if (index < 0) return;
     if (static_cast<size_t>(index) >= positions.size())

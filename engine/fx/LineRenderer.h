@@ -17,12 +17,7 @@ public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool useWorldSpace = true;
 
-    static void DescribeFields(Fields<LineRenderer>& f) {
-        f.Field("positions", &LineRenderer::positions);
-        f.Field("width", &LineRenderer::width);
-        f.Field("color", &LineRenderer::color);
-        f.Field("useWorldSpace", &LineRenderer::useWorldSpace);
-    }
+    static void DescribeFields(Fields<LineRenderer>& f);
 
     int positionCount() const { return static_cast<int>(positions.size()); }
     void SetPositionCount(int count) {

@@ -18,10 +18,7 @@ public:
     std::string shader = "lit"; // "lit", "unlit", "toon", "skybox", "particle", ...
     std::vector<ColorProperty> colors;
 
-    static void DescribeFields(Fields<Material>& f) {
-        f.Field("shader", &Material::shader);
-        f.Field("colors", &Material::colors);
-    }
+    static void DescribeFields(Fields<Material>& f);
 
     void SetColor(std::string_view property, const Color& value) {
         SetColorProperty(colors, property, value);

@@ -6,4 +6,10 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(MeshRenderer, 0)
 
+void MeshRenderer::DescribeFields(Fields<MeshRenderer>& f) {
+    f.Field("mesh", &MeshRenderer::mesh);
+    f.Field("size", &MeshRenderer::size);
+    f.Field("materials", &Renderer::materials);
+}
+
 } // namespace engine

@@ -16,11 +16,7 @@ public:
     std::string mesh = "box";
     Vec3 size{1.0f, 1.0f, 1.0f};
 
-    static void DescribeFields(Fields<MeshRenderer>& f) {
-        f.Field("mesh", &MeshRenderer::mesh);
-        f.Field("size", &MeshRenderer::size);
-        f.Field("materials", &Renderer::materials);
-    }
+    static void DescribeFields(Fields<MeshRenderer>& f);
 };
 
 } // namespace engine

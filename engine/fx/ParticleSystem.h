@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/data/Fields.h"
 #include "engine/fx/Particle.h"
 #include "engine/scene/Component.h"
 

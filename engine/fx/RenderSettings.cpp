@@ -8,6 +8,15 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(RenderSettingsSource, -500)
 
+void RenderSettingsSource::DescribeFields(Fields<RenderSettingsSource>& f) {
+    f.Field("fog", &RenderSettingsSource::fog);
+    f.Field("fogColor", &RenderSettingsSource::fogColor);
+    f.Field("fogStart", &RenderSettingsSource::fogStart);
+    f.Field("fogEnd", &RenderSettingsSource::fogEnd);
+    f.Field("skyMaterial", &RenderSettingsSource::skyMaterial);
+    f.Field("ambientColor", &RenderSettingsSource::ambientColor);
+}
+
 RenderSettings& RenderSettings::Of(Scene& scene) {
     return scene.System<RenderSettings>();
 }

@@ -18,14 +18,7 @@ public:
     Material* skyMaterial = nullptr;
     Color ambientColor{0.45f, 0.45f, 0.5f, 1.0f};
 
-    static void DescribeFields(Fields<RenderSettingsSource>& f) {
-        f.Field("fog", &RenderSettingsSource::fog);
-        f.Field("fogColor", &RenderSettingsSource::fogColor);
-        f.Field("fogStart", &RenderSettingsSource::fogStart);
-        f.Field("fogEnd", &RenderSettingsSource::fogEnd);
-        f.Field("skyMaterial", &RenderSettingsSource::skyMaterial);
-        f.Field("ambientColor", &RenderSettingsSource::ambientColor);
-    }
+    static void DescribeFields(Fields<RenderSettingsSource>& f);
 
     void OnCreate() override;
 };

@@ -12,6 +12,17 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(RoadRenderer, 0)
 
+void RoadRenderer::DescribeFields(Fields<RoadRenderer>& f) {
+    f.Field("materials", &Renderer::materials);
+    f.Field("width", &RoadRenderer::width);
+    f.Field("kerbWidth", &RoadRenderer::kerbWidth);
+    f.Field("pieceLength", &RoadRenderer::pieceLength);
+    f.Field("overrun", &RoadRenderer::overrun);
+    f.Field("kerbShade", &RoadRenderer::kerbShade);
+    f.Field("fieldShade", &RoadRenderer::fieldShade);
+    f.Field("fieldSize", &RoadRenderer::fieldSize);
+}
+
 namespace {
 
 // The road's profile: slab and kerb heights and where they sit below the path.

@@ -26,16 +26,7 @@ public:
     float fieldShade = 0.82f; // brightness of the field relative to the road
     float fieldSize = 200.0f; // how far the field reaches beyond the path, across and along
 
-    static void DescribeFields(Fields<RoadRenderer>& f) {
-        f.Field("materials", &Renderer::materials);
-        f.Field("width", &RoadRenderer::width);
-        f.Field("kerbWidth", &RoadRenderer::kerbWidth);
-        f.Field("pieceLength", &RoadRenderer::pieceLength);
-        f.Field("overrun", &RoadRenderer::overrun);
-        f.Field("kerbShade", &RoadRenderer::kerbShade);
-        f.Field("fieldShade", &RoadRenderer::fieldShade);
-        f.Field("fieldSize", &RoadRenderer::fieldSize);
-    }
+    static void DescribeFields(Fields<RoadRenderer>& f);
 
     enum class Part : uint8_t { Field, Road, Kerb };
     // One box of the road: its world matrix (a unit box scaled and placed) and a bounding sphere.

@@ -18,13 +18,7 @@ public:
     bool flipX = false;
     bool flipY = false;
 
-    static void DescribeFields(Fields<SpriteRenderer>& f) {
-        f.Field("sprite", &SpriteRenderer::sprite);
-        f.Field("color", &SpriteRenderer::color);
-        f.Field("size", &SpriteRenderer::size);
-        f.Field("flipX", &SpriteRenderer::flipX);
-        f.Field("flipY", &SpriteRenderer::flipY);
-    }
+    static void DescribeFields(Fields<SpriteRenderer>& f);
 };
 
 } // namespace engine

@@ -20,16 +20,7 @@ public:
     float shadowRadius = 0.45f;
     Color shadowColor{0.0f, 0.0f, 0.0f, 0.28f};
 
-    static void DescribeFields(Fields<StickFigureRenderer>& f) {
-        f.Field("size", &StickFigureRenderer::size);
-        f.Field("materials", &Renderer::materials);
-        f.Field("headSize", &StickFigureRenderer::headSize);
-        f.Field("bodyWidth", &StickFigureRenderer::bodyWidth);
-        f.Field("limbWidth", &StickFigureRenderer::limbWidth);
-        f.Field("legWidth", &StickFigureRenderer::legWidth);
-        f.Field("shadowRadius", &StickFigureRenderer::shadowRadius);
-        f.Field("shadowColor", &StickFigureRenderer::shadowColor);
-    }
+    static void DescribeFields(Fields<StickFigureRenderer>& f);
 };
 
 } // namespace engine

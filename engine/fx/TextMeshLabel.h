@@ -16,11 +16,7 @@ public:
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float fontSize = 0.5f;
 
-    static void DescribeFields(Fields<TextMeshLabel>& f) {
-        f.Field("text", &TextMeshLabel::text);
-        f.Field("color", &TextMeshLabel::color);
-        f.Field("fontSize", &TextMeshLabel::fontSize);
-    }
+    static void DescribeFields(Fields<TextMeshLabel>& f);
 
     void SetText(std::string value) { text = std::move(value); }
 };

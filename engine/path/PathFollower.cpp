@@ -10,6 +10,16 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(PathFollower, 100)
 
+void PathFollower::DescribeFields(Fields<PathFollower>& f) {
+    f.Field("spline", &PathFollower::spline);
+    f.Field("followSpeed", &PathFollower::followSpeed);
+    f.Field("motionOffset", &PathFollower::motionOffset);
+    f.Field("rotationOffset", &PathFollower::rotationOffset);
+    f.Field("startPercent", &PathFollower::startPercent);
+    f.Field("follow", &PathFollower::follow);
+    f.Field("applyRotation", &PathFollower::applyRotation);
+}
+
 // The authored start place, unless code placed the follower before its creation step.
 void PathFollower::OnCreate() {
     if (spline && !placed_) SetPercent(startPercent);

@@ -21,15 +21,7 @@ public:
     bool follow = true;        // false: stays where it is (offsets still applied)
     bool applyRotation = true; // false: only the position follows the path
 
-    static void DescribeFields(Fields<PathFollower>& f) {
-        f.Field("spline", &PathFollower::spline);
-        f.Field("followSpeed", &PathFollower::followSpeed);
-        f.Field("motionOffset", &PathFollower::motionOffset);
-        f.Field("rotationOffset", &PathFollower::rotationOffset);
-        f.Field("startPercent", &PathFollower::startPercent);
-        f.Field("follow", &PathFollower::follow);
-        f.Field("applyRotation", &PathFollower::applyRotation);
-    }
+    static void DescribeFields(Fields<PathFollower>& f);
 
     void SetSpline(PathSpline* newSpline) { spline = newSpline; }
     // Places the follower at a fraction of the path at once (nothing in between is passed) and

@@ -23,15 +23,7 @@ struct PathPoint {
     Vec3 tangent2{0.0f}; // out handle, offset from position
     PathPointType type = PathPointType::Smooth;
 
-    static void DescribeFields(Fields<PathPoint>& f) {
-        f.Field("position", &PathPoint::position);
-        f.Field("color", &PathPoint::color);
-        f.Field("normal", &PathPoint::normal);
-        f.Field("size", &PathPoint::size);
-        f.Field("tangent", &PathPoint::tangent);
-        f.Field("tangent2", &PathPoint::tangent2);
-        f.Field("type", &PathPoint::type);
-    }
+    static void DescribeFields(Fields<PathPoint>& f);
 };
 
 } // namespace engine

@@ -10,6 +10,10 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(PathSpline, 0)
 
+void PathSpline::DescribeFields(Fields<PathSpline>& f) {
+    f.Field("points", &PathSpline::points);
+}
+
 namespace {
 
 Vec3 Bezier(const Vec3& p0, const Vec3& c0, const Vec3& c1, const Vec3& p1, float t) {

@@ -30,7 +30,7 @@ public:
     // Authored points, world space. After editing them directly call MarkDirty().
     std::vector<PathPoint> points;
 
-    static void DescribeFields(Fields<PathSpline>& f) { f.Field("points", &PathSpline::points); }
+    static void DescribeFields(Fields<PathSpline>& f);
 
     // Replaces every point at once. Local points are placed by this object's transform now.
     void SetPoints(const std::vector<PathPoint>& newPoints, PathSpace space = PathSpace::World);

@@ -10,6 +10,14 @@ namespace engine {
 // Reads input before the game's frame steps so the drag lands in the same frame.
 TB_REGISTER_COMPONENT(TouchDragInput, -1000)
 
+void TouchDragInput::DescribeFields(Fields<TouchDragInput>& f) {
+    f.Field("target", &TouchDragInput::target);
+    f.Field("componentType", &TouchDragInput::componentType);
+    f.Field("operation", &TouchDragInput::operation);
+    f.Field("unit", &TouchDragInput::unit);
+    f.Field("multiplier", &TouchDragInput::multiplier);
+}
+
 float TouchDragInput::ReadDrag() const {
     if (Input::touchCount() == 0) return 0.0f;
     float amount = Input::GetTouch(0).deltaPosition.x; // zero unless the finger moved this frame

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/data/Fields.h"
 #include "engine/path/InputBinding.h"
 #include "engine/scene/Component.h"
 
@@ -30,13 +31,7 @@ public:
     // Set in code instead of the named binding; takes precedence when set.
     std::function<void(float)> onDrag;
 
-    static void DescribeFields(Fields<TouchDragInput>& f) {
-        f.Field("target", &TouchDragInput::target);
-        f.Field("componentType", &TouchDragInput::componentType);
-        f.Field("operation", &TouchDragInput::operation);
-        f.Field("unit", &TouchDragInput::unit);
-        f.Field("multiplier", &TouchDragInput::multiplier);
-    }
+    static void DescribeFields(Fields<TouchDragInput>& f);
 
     // This frame's horizontal drag of the first touch in the configured unit (0 without one).
     float ReadDrag() const;

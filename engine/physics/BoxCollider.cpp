@@ -21,4 +21,9 @@ void BoxCollider::ComputeShape(const Mat4& m, WorldShape& out) const {
 
 TB_REGISTER_COMPONENT(BoxCollider, 0)
 
+void BoxCollider::DescribeFields(Fields<BoxCollider>& f) {
+    DescribeColliderFields(f);
+    f.Field("size", &BoxCollider::size);
+}
+
 } // namespace engine

@@ -12,10 +12,7 @@ public:
     BoxCollider() : Collider(ColliderShape::Box) {}
     Vec3 size{1.0f};
 
-    static void DescribeFields(Fields<BoxCollider>& f) {
-        DescribeColliderFields(f);
-        f.Field("size", &BoxCollider::size);
-    }
+    static void DescribeFields(Fields<BoxCollider>& f);
 
 protected:
     void ComputeShape(const Mat4& localToWorld, WorldShape& out) const override;

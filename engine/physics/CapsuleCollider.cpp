@@ -26,4 +26,11 @@ void CapsuleCollider::ComputeShape(const Mat4& m, WorldShape& out) const {
 
 TB_REGISTER_COMPONENT(CapsuleCollider, 0)
 
+void CapsuleCollider::DescribeFields(Fields<CapsuleCollider>& f) {
+    DescribeColliderFields(f);
+    f.Field("radius", &CapsuleCollider::radius);
+    f.Field("height", &CapsuleCollider::height);
+    f.Field("direction", &CapsuleCollider::direction);
+}
+
 } // namespace engine

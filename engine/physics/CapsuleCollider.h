@@ -17,12 +17,7 @@ public:
     float height = 2.0f;
     int32_t direction = 1;
 
-    static void DescribeFields(Fields<CapsuleCollider>& f) {
-        DescribeColliderFields(f);
-        f.Field("radius", &CapsuleCollider::radius);
-        f.Field("height", &CapsuleCollider::height);
-        f.Field("direction", &CapsuleCollider::direction);
-    }
+    static void DescribeFields(Fields<CapsuleCollider>& f);
 
 protected:
     void ComputeShape(const Mat4& localToWorld, WorldShape& out) const override;

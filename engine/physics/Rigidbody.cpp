@@ -15,4 +15,10 @@ void Rigidbody::OnDeactivate() {
 
 TB_REGISTER_COMPONENT(Rigidbody, 0)
 
+void Rigidbody::DescribeFields(Fields<Rigidbody>& f) {
+    f.Field("isKinematic", &Rigidbody::isKinematic);
+    f.Field("useGravity", &Rigidbody::useGravity);
+    f.Field("mass", &Rigidbody::mass);
+}
+
 } // namespace engine

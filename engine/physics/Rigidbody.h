@@ -17,11 +17,7 @@ public:
     bool useGravity = true;
     float mass = 1.0f;
 
-    static void DescribeFields(Fields<Rigidbody>& f) {
-        f.Field("isKinematic", &Rigidbody::isKinematic);
-        f.Field("useGravity", &Rigidbody::useGravity);
-        f.Field("mass", &Rigidbody::mass);
-    }
+    static void DescribeFields(Fields<Rigidbody>& f);
 
     void OnActivate() override;
     void OnDeactivate() override;

@@ -17,4 +17,9 @@ void SphereCollider::ComputeShape(const Mat4& m, WorldShape& out) const {
 
 TB_REGISTER_COMPONENT(SphereCollider, 0)
 
+void SphereCollider::DescribeFields(Fields<SphereCollider>& f) {
+    DescribeColliderFields(f);
+    f.Field("radius", &SphereCollider::radius);
+}
+
 } // namespace engine

@@ -11,10 +11,7 @@ public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
     float radius = 0.5f;
 
-    static void DescribeFields(Fields<SphereCollider>& f) {
-        DescribeColliderFields(f);
-        f.Field("radius", &SphereCollider::radius);
-    }
+    static void DescribeFields(Fields<SphereCollider>& f);
 
 protected:
     void ComputeShape(const Mat4& localToWorld, WorldShape& out) const override;

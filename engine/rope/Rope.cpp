@@ -13,6 +13,18 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(Rope, 0)
 
+void Rope::DescribeFields(Fields<Rope>& f) {
+    f.Field("start", &Rope::start);
+    f.Field("length", &Rope::length);
+    f.Field("particleCount", &Rope::particleCount);
+    f.Field("stiffness", &Rope::stiffness);
+    f.Field("iterations", &Rope::iterations);
+    f.Field("gravity", &Rope::gravity);
+    f.Field("damping", &Rope::damping);
+    f.Field("width", &Rope::width);
+    f.Field("color", &Rope::color);
+}
+
 void Rope::OnCreate() {
     connection_ = object().GetComponent<RopeConnection>();
     particleCount = std::max(particleCount, 2);

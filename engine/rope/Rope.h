@@ -27,17 +27,7 @@ public:
     float width = 0.03f;
     Color color{0.9f, 0.9f, 0.9f, 1.0f};
 
-    static void DescribeFields(Fields<Rope>& f) {
-        f.Field("start", &Rope::start);
-        f.Field("length", &Rope::length);
-        f.Field("particleCount", &Rope::particleCount);
-        f.Field("stiffness", &Rope::stiffness);
-        f.Field("iterations", &Rope::iterations);
-        f.Field("gravity", &Rope::gravity);
-        f.Field("damping", &Rope::damping);
-        f.Field("width", &Rope::width);
-        f.Field("color", &Rope::color);
-    }
+    static void DescribeFields(Fields<Rope>& f);
 
     const std::vector<Vec3>& positions() const { return positions_; }
     float segmentLength() const;

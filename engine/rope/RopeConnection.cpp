@@ -6,4 +6,8 @@ namespace engine {
 
 TB_REGISTER_COMPONENT(RopeConnection, 0)
 
+void RopeConnection::DescribeFields(Fields<RopeConnection>& f) {
+    f.Field("target", &RopeConnection::target);
+}
+
 } // namespace engine

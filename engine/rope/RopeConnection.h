@@ -11,7 +11,7 @@ class RopeConnection : public Component {
 public:
     Transform* target = nullptr;
 
-    static void DescribeFields(Fields<RopeConnection>& f) { f.Field("target", &RopeConnection::target); }
+    static void DescribeFields(Fields<RopeConnection>& f);
 
     void SetTarget(Transform* newTarget) { target = newTarget; }
 };

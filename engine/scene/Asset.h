@@ -1,17 +1,17 @@
 // Shared authored data that components point at by name: materials, sprites, audio clips, fonts,
 // level layouts. An asset type derives from Asset, declares TB_ASSET(Class) in its body, describes
 // its fields with a static DescribeFields(engine::Fields<Class>&) and registers with
-// TB_REGISTER_ASSET(Class) in its .cpp. A scene owns its assets; a pointer field to an asset type
-// is authored as the asset's name.
+// TB_REGISTER_ASSET(Class) in its .cpp, which includes engine/data/Codecs.h for the description.
+// A scene owns its assets; a pointer field to an asset type is authored as the asset's name.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/data/Fields.h"
-
 namespace engine {
+
+struct FieldInfo; // one described field (engine/data/Fields.h)
 
 struct AssetType {
     std::string name;

@@ -40,21 +40,4 @@ bool Component::SubscribedTo(const EventBase& event) const {
     return false;
 }
 
-Object* CopyContext::Map(Object* original) const {
-    if (!original) return nullptr;
-    auto it = objects.find(original);
-    return it == objects.end() ? original : it->second;
-}
-
-Component* CopyContext::Map(Component* original) const {
-    if (!original) return nullptr;
-    auto it = components.find(original);
-    return it == components.end() ? original : it->second;
-}
-
-Transform* CopyContext::Map(Transform* original) const {
-    if (!original) return nullptr;
-    return &Map(&original->object())->transform();
-}
-
 } // namespace engine

@@ -1,7 +1,8 @@
 // The registry of component types: name, factory, execution order, singleton flag, which
 // callbacks a type overrides (so that the frame loop walks only the components that need a call)
 // and the field description. A component class declares itself with TB_COMPONENT(Class) in its
-// body and registers with TB_REGISTER_COMPONENT(Class, order) in its .cpp file.
+// body and registers with TB_REGISTER_COMPONENT(Class, order) in its .cpp file, which includes
+// engine/data/Codecs.h for the description.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/data/Fields.h"
 #include "engine/scene/Forward.h"
 
 namespace engine {
+
+// The field description (engine/data/Fields.h): one described field, and what a type's
+// static DescribeFields(Fields<Class>&) fills.
+struct FieldInfo;
+template <class Owner> class Fields;
+class CopyContext;
 
 enum CallbackBits : uint32_t {
     kCallFirstFrame = 1u << 0,
@@ -29,6 +35,8 @@ struct ComponentType {
     uint32_t callbacks = 0; // CallbackBits the type overrides
     std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
+    // Copies every described field from one component of this type to another (template copies).
+    void (*copyFields)(const Component& src, Component& dst, const CopyContext& ctx) = nullptr;
     // The live singleton instance (singleton types only).
     Component* instance = nullptr;
 };
@@ -78,6 +86,10 @@ public:                                                                         
             t.create = []() -> std::unique_ptr<engine::Component> { return std::make_unique<Class>(); };     \
             engine::Fields<Class> f(t.fields);                                                               \
             Class::DescribeFields(f);                                                                        \
+            t.copyFields = [](const engine::Component& src, engine::Component& dst,                          \
+                              const engine::CopyContext& ctx) {                                              \
+                engine::CopyDescribed(&src, &dst, Class::StaticType().fields, ctx);                          \
+            };                                                                                               \
             return t;                                                                                        \
         }();                                                                                                 \
         return type;                                                                                         \

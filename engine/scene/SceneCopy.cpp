@@ -3,6 +3,7 @@
 // remapped to the copy; then the tree moves into the scene and starts when active there.
 #include <algorithm>
 
+#include "engine/scene/CopyContext.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -27,6 +28,23 @@ void CloneTree(Scene& scene, Object& original, Transform* parent, CopyContext& c
 }
 
 } // namespace
+
+Object* CopyContext::Map(Object* original) const {
+    if (!original) return nullptr;
+    auto it = objects.find(original);
+    return it == objects.end() ? original : it->second;
+}
+
+Component* CopyContext::Map(Component* original) const {
+    if (!original) return nullptr;
+    auto it = components.find(original);
+    return it == components.end() ? original : it->second;
+}
+
+Transform* CopyContext::Map(Transform* original) const {
+    if (!original) return nullptr;
+    return &Map(&original->object())->transform();
+}
 
 Object& Scene::CreateCopy(Object& original, Transform* parent) {
     const Transform& t = original.transform();
@@ -57,8 +75,7 @@ Object& Scene::CreateCopy(Object& original, const Vec3& position, const Quat& ro
         ctx.components[src] = dst;
     }
     for (auto& [src, dst] : pairs)
-        for (const FieldInfo& f : src->type().fields)
-            f.copy(src, dst, ctx);
+        src->type().copyFields(*src, *dst, ctx);
     for (auto& [orig, copyObj] : ctx.objects)
         copyObj->activeSelf_ = orig->activeSelf_;
     // Into the scene.

@@ -11,6 +11,7 @@ namespace {
 
 struct ManagerState {
     std::string assetRoot = ".";
+    SceneManager::SceneReader files;
     SceneManager::SceneReader reader;
     std::vector<std::unique_ptr<Scene>> owned;
     std::vector<Scene*> scenes;
@@ -52,23 +53,25 @@ std::string SceneManager::SceneDisplayPath(const std::string& name) {
     return "assets/scenes/" + name + ".json";
 }
 
+void SceneManager::SetSceneFiles(SceneReader reader) {
+    State().files = std::move(reader);
+}
+
 void SceneManager::SetSceneReader(SceneReader reader) {
     State().reader = std::move(reader);
 }
 
-LoadResult SceneManager::ReadScene(const std::string& name, Scene& scene) {
-    if (State().reader) return State().reader(name, scene);
-    const std::string display = SceneDisplayPath(name);
-    return LoadSceneFile(assetRoot() + "/" + display, scene, display);
+bool SceneManager::ReadScene(const std::string& name, Scene& scene, std::string& error) {
+    const ManagerState& s = State();
+    if (s.reader) return s.reader(name, scene, error);
+    if (s.files) return s.files(name, scene, error);
+    error = SceneDisplayPath(name) + ": no scene files to read (engine::ReadScenesFrom)";
+    return false;
 }
 
 bool SceneManager::Load(const std::string& name, std::string& error) {
     auto scene = std::make_unique<Scene>(name);
-    const LoadResult result = ReadScene(name, *scene);
-    if (!result.ok) {
-        error = result.error;
-        return false;
-    }
+    if (!ReadScene(name, *scene, error)) return false;
     State().pending.clear();
     ReplaceScenes(std::move(scene));
     return true;
@@ -91,14 +94,14 @@ void SceneManager::Frame() {
         if (!op->loaded_) {
             op->loaded_ = true;
             op->scene_ = std::make_unique<Scene>(op->sceneName_);
-            const LoadResult result = ReadScene(op->sceneName_, *op->scene_);
-            if (!result.ok) {
+            std::string error;
+            if (!ReadScene(op->sceneName_, *op->scene_, error)) {
                 op->failed_ = true;
-                op->error_ = result.error;
+                op->error_ = error;
                 op->scene_.reset();
                 s.failed = true;
-                s.error = result.error;
-                Log::Warn("loading scene " + op->sceneName_ + " failed: " + result.error);
+                s.error = error;
+                Log::Warn("loading scene " + op->sceneName_ + " failed: " + error);
                 continue;
             }
         }

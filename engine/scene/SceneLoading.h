@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/SceneLoader.h"
 #include "engine/scene/Forward.h"
 
 namespace engine {
@@ -51,16 +50,20 @@ public:
     static constexpr float kProgressStep = 0.1f;
     static constexpr float kHeldProgress = 0.9f;
 
-    // The directory that holds "assets/" (default: the working directory).
+    // The directory that holds "assets/" (default: the working directory), for the asset files
+    // read after loading (audio). Set with the scene reader by engine::ReadScenesFrom.
     static void SetAssetRoot(std::string root);
     static const std::string& assetRoot();
     // "assets/scenes/<name>.json", the name used in messages.
     static std::string SceneDisplayPath(const std::string& name);
 
-    // Reads a scene by name into scene (not started). Tests may replace how names are read.
-    using SceneReader = std::function<LoadResult(const std::string& name, Scene& scene)>;
+    // Reads a scene by name into scene (not started); false with the one message on failure.
+    using SceneReader = std::function<bool(const std::string& name, Scene& scene, std::string& error)>;
+    // How scene files are read by name; engine::ReadScenesFrom installs the scene loader here.
+    static void SetSceneFiles(SceneReader reader);
+    // Tests may replace how names are read; nullptr goes back to the scene files.
     static void SetSceneReader(SceneReader reader);
-    static LoadResult ReadScene(const std::string& name, Scene& scene);
+    static bool ReadScene(const std::string& name, Scene& scene, std::string& error);
 
     // Replaces every loaded scene with this one, started at once. Not to be called from inside a
     // scene's frame (use LoadSceneAsync there). false and the loader's message on bad data.

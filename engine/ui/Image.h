@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/data/Fields.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {

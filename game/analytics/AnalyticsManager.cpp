@@ -256,4 +256,8 @@ void AnalyticsManager::PostAdAction(bool bRewarded, AdvertisingNetwork advertisi
 
 TB_REGISTER_SINGLETON(AnalyticsManager, 0)
 
+void AnalyticsManager::DescribeFields(engine::Fields<AnalyticsManager>& f) {
+    f.Field("bIsEnabled", &AnalyticsManager::bIsEnabled);
+}
+
 } // namespace Korvel

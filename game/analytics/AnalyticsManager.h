@@ -17,9 +17,7 @@ class AnalyticsManager : public engine::Component {
     TB_COMPONENT(AnalyticsManager)
     TB_SINGLETON(AnalyticsManager)
 public:
-    static void DescribeFields(engine::Fields<AnalyticsManager>& f) {
-        f.Field("bIsEnabled", &AnalyticsManager::bIsEnabled);
-    }
+    static void DescribeFields(engine::Fields<AnalyticsManager>& f);
 
     void ScreenVisit(ScreenName screenName, const EventData& eventData = {});
     void CutsceneStart(const std::string& strName, const EventData& eventData = {});

@@ -92,4 +92,8 @@ bool GameMotor::IsPlaying() const {
 
 TB_REGISTER_SINGLETON(GameMotor, -100)
 
+void GameMotor::DescribeFields(engine::Fields<GameMotor>& f) {
+    f.Field("gameState", &GameMotor::gameState);
+}
+
 } // namespace Korvel

@@ -42,7 +42,7 @@ public:
     EventOf<OnFinishGameDelegate> OnFinishGame;
     EventOf<OnExitGameDelegate> OnExitGame;
 
-    static void DescribeFields(engine::Fields<GameMotor>& f) { f.Field("gameState", &GameMotor::gameState); }
+    static void DescribeFields(engine::Fields<GameMotor>& f);
 
     // Sets the engine's target frame rate to 60.
     void OnCreate() override;

@@ -97,4 +97,8 @@ void LevelController::SpendDiamond(int amount) {
 
 TB_REGISTER_COMPONENT(LevelController, 0)
 
+void LevelController::DescribeFields(engine::Fields<LevelController>& f) {
+    f.Field("totalDiamondAmount", &LevelController::totalDiamondAmount);
+}
+
 } // namespace Korvel

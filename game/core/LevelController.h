@@ -42,9 +42,7 @@ public:
     EventOf<OnDiamondAmountChangedDelegate> OnDiamondAmountChanged;
     EventOf<OnFirstPlayerClick> OnFirstPlayerClicked;
 
-    static void DescribeFields(engine::Fields<LevelController>& f) {
-        f.Field("totalDiamondAmount", &LevelController::totalDiamondAmount);
-    }
+    static void DescribeFields(engine::Fields<LevelController>& f);
 
     void OnActivate() override;
 

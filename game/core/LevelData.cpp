@@ -104,4 +104,13 @@ void LevelData::SaveEarningsOfCurrentInstance() {
 
 TB_REGISTER_COMPONENT(LevelData, 0)
 
+void LevelData::DescribeFields(engine::Fields<LevelData>& f) {
+    f.Field("nLevelNumber", &LevelData::nLevelNumber);
+    f.Field("bIsFirstTouchOccured", &LevelData::bIsFirstTouchOccured);
+    f.Field("nScore", &LevelData::nScore);
+    f.Field("fRunDuration", &LevelData::fRunDuration);
+    f.Field("nCoins", &LevelData::nCoins);
+    f.Field("nGems", &LevelData::nGems);
+}
+
 } // namespace Korvel

@@ -20,14 +20,7 @@ public:
     int32_t nCoins = 0;
     int32_t nGems = 0;
 
-    static void DescribeFields(engine::Fields<LevelData>& f) {
-        f.Field("nLevelNumber", &LevelData::nLevelNumber);
-        f.Field("bIsFirstTouchOccured", &LevelData::bIsFirstTouchOccured);
-        f.Field("nScore", &LevelData::nScore);
-        f.Field("fRunDuration", &LevelData::fRunDuration);
-        f.Field("nCoins", &LevelData::nCoins);
-        f.Field("nGems", &LevelData::nGems);
-    }
+    static void DescribeFields(engine::Fields<LevelData>& f);
 
     // Takes the level number from the store.
     void OnCreate() override;

@@ -161,4 +161,17 @@ engine::Sequence LevelManager::PlayWinAnimation() {
 
 TB_REGISTER_SINGLETON(LevelManager, 0)
 
+void LevelManager::DescribeFields(engine::Fields<LevelManager>& f) {
+    f.Field("trLevelEnvironmentHolder", &LevelManager::trLevelEnvironmentHolder);
+    f.Field("trLevelPlatformHolder", &LevelManager::trLevelPlatformHolder);
+    f.Field("trLevelDestructiblesHolder", &LevelManager::trLevelDestructiblesHolder);
+    f.Field("aLevelThemes", &LevelManager::aLevelThemes);
+    f.Field("chosenlevelTheme", &LevelManager::chosenlevelTheme);
+    f.Field("collectibleColorIndexes", &LevelManager::collectibleColorIndexes);
+    f.Field("amatGroundMaterials", &LevelManager::amatGroundMaterials);
+    f.Field("skyboxMaterial", &LevelManager::skyboxMaterial);
+    f.Field("obstacleWithSameColorInAllSceneMaterial",
+            &LevelManager::obstacleWithSameColorInAllSceneMaterial);
+}
+
 } // namespace Korvel

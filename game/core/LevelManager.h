@@ -41,18 +41,7 @@ public:
     engine::Material* skyboxMaterial = nullptr;
     engine::Material* obstacleWithSameColorInAllSceneMaterial = nullptr;
 
-    static void DescribeFields(engine::Fields<LevelManager>& f) {
-        f.Field("trLevelEnvironmentHolder", &LevelManager::trLevelEnvironmentHolder);
-        f.Field("trLevelPlatformHolder", &LevelManager::trLevelPlatformHolder);
-        f.Field("trLevelDestructiblesHolder", &LevelManager::trLevelDestructiblesHolder);
-        f.Field("aLevelThemes", &LevelManager::aLevelThemes);
-        f.Field("chosenlevelTheme", &LevelManager::chosenlevelTheme);
-        f.Field("collectibleColorIndexes", &LevelManager::collectibleColorIndexes);
-        f.Field("amatGroundMaterials", &LevelManager::amatGroundMaterials);
-        f.Field("skyboxMaterial", &LevelManager::skyboxMaterial);
-        f.Field("obstacleWithSameColorInAllSceneMaterial",
-                &LevelManager::obstacleWithSameColorInAllSceneMaterial);
-    }
+    static void DescribeFields(engine::Fields<LevelManager>& f);
 
     void OnCreate() override;
     void OnActivate() override;

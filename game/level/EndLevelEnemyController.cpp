@@ -23,4 +23,8 @@ void EndLevelEnemyController::OnFirstFrame() {
 // frame then keeps the assigned health.
 TB_REGISTER_COMPONENT(EndLevelEnemyController, -50)
 
+void EndLevelEnemyController::DescribeFields(engine::Fields<EndLevelEnemyController>& f) {
+    f.Field("enemyHealth", &EndLevelEnemyController::enemyHealth);
+}
+
 } // namespace Korvel

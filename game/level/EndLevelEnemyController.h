@@ -18,9 +18,7 @@ public:
     std::vector<EnemyController*> enemies;
     int32_t enemyHealth = 6;
 
-    static void DescribeFields(engine::Fields<EndLevelEnemyController>& f) {
-        f.Field("enemyHealth", &EndLevelEnemyController::enemyHealth);
-    }
+    static void DescribeFields(engine::Fields<EndLevelEnemyController>& f);
 
     void OnCreate() override;
     void OnFirstFrame() override;

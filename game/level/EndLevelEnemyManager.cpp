@@ -45,4 +45,12 @@ void EndLevelEnemyManager::SpawnGauntlet(int32_t nLevelNumber, engine::Transform
 
 TB_REGISTER_COMPONENT(EndLevelEnemyManager, 0)
 
+void EndLevelEnemyManager::DescribeFields(engine::Fields<EndLevelEnemyManager>& f) {
+    f.Field("personalBestText", &EndLevelEnemyManager::personalBestText);
+    f.Field("endLevelChunkToSpawn", &EndLevelEnemyManager::endLevelChunkToSpawn);
+    f.Field("enemyChunkCount", &EndLevelEnemyManager::enemyChunkCount);
+    f.Field("distanceBtwChunks", &EndLevelEnemyManager::distanceBtwChunks);
+    f.Field("healthIncrement", &EndLevelEnemyManager::healthIncrement);
+}
+
 } // namespace Korvel

@@ -20,13 +20,7 @@ public:
     int32_t healthIncrement = 4;
     std::vector<engine::Object*> endLevelEnemies;
 
-    static void DescribeFields(engine::Fields<EndLevelEnemyManager>& f) {
-        f.Field("personalBestText", &EndLevelEnemyManager::personalBestText);
-        f.Field("endLevelChunkToSpawn", &EndLevelEnemyManager::endLevelChunkToSpawn);
-        f.Field("enemyChunkCount", &EndLevelEnemyManager::enemyChunkCount);
-        f.Field("distanceBtwChunks", &EndLevelEnemyManager::distanceBtwChunks);
-        f.Field("healthIncrement", &EndLevelEnemyManager::healthIncrement);
-    }
+    static void DescribeFields(engine::Fields<EndLevelEnemyManager>& f);
 
     // Must come after LevelManager's activation: its prepare handler has to run first.
     void OnActivate() override;

@@ -14,10 +14,7 @@ struct LevelChunk {
     std::vector<engine::Object*> obstacleChunks;
     float extraSpace = 0.0f;
 
-    static void DescribeFields(engine::Fields<LevelChunk>& f) {
-        f.Field("obstacleChunks", &LevelChunk::obstacleChunks);
-        f.Field("extraSpace", &LevelChunk::extraSpace);
-    }
+    static void DescribeFields(engine::Fields<LevelChunk>& f);
 };
 
 } // namespace Korvel

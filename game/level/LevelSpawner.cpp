@@ -105,4 +105,13 @@ void LevelSpawner::SpawnNewHandDrawnLevel(const LevelSpawnerData& layout, engine
 
 TB_REGISTER_SINGLETON(LevelSpawner, 0)
 
+void LevelSpawner::DescribeFields(engine::Fields<LevelSpawner>& f) {
+    f.Field("endLevelParentObject", &LevelSpawner::endLevelParentObject);
+    f.Field("mainSpline", &LevelSpawner::mainSpline);
+    f.Field("levels", &LevelSpawner::levels);
+    f.Field("startPosition", &LevelSpawner::startPosition);
+    f.Field("totalPointCount", &LevelSpawner::totalPointCount);
+    f.Field("currentDataLevelIndex", &LevelSpawner::currentDataLevelIndex);
+}
+
 } // namespace Korvel

@@ -29,14 +29,7 @@ public:
     int32_t totalPointCount = 0;
     int32_t currentDataLevelIndex = 0;
 
-    static void DescribeFields(engine::Fields<LevelSpawner>& f) {
-        f.Field("endLevelParentObject", &LevelSpawner::endLevelParentObject);
-        f.Field("mainSpline", &LevelSpawner::mainSpline);
-        f.Field("levels", &LevelSpawner::levels);
-        f.Field("startPosition", &LevelSpawner::startPosition);
-        f.Field("totalPointCount", &LevelSpawner::totalPointCount);
-        f.Field("currentDataLevelIndex", &LevelSpawner::currentDataLevelIndex);
-    }
+    static void DescribeFields(engine::Fields<LevelSpawner>& f);
 
     // Builds the level of the run record's current level number under LevelManager's environment
     // holder.

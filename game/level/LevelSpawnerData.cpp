@@ -6,4 +6,11 @@ namespace Korvel {
 
 TB_REGISTER_ASSET(LevelSpawnerData)
 
+void LevelSpawnerData::DescribeFields(engine::Fields<LevelSpawnerData>& f) {
+    f.Field("laneDistance", &LevelSpawnerData::laneDistance);
+    f.Field("totalExtraSpace", &LevelSpawnerData::totalExtraSpace);
+    f.Field("walkLength", &LevelSpawnerData::walkLength);
+    f.Field("levelChunks", &LevelSpawnerData::levelChunks);
+}
+
 } // namespace Korvel

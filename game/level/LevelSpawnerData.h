@@ -17,12 +17,7 @@ public:
     float walkLength = 20.0f;
     std::vector<LevelChunk> levelChunks;
 
-    static void DescribeFields(engine::Fields<LevelSpawnerData>& f) {
-        f.Field("laneDistance", &LevelSpawnerData::laneDistance);
-        f.Field("totalExtraSpace", &LevelSpawnerData::totalExtraSpace);
-        f.Field("walkLength", &LevelSpawnerData::walkLength);
-        f.Field("levelChunks", &LevelSpawnerData::levelChunks);
-    }
+    static void DescribeFields(engine::Fields<LevelSpawnerData>& f);
 };
 
 } // namespace Korvel

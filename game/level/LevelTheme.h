@@ -23,13 +23,7 @@ struct LevelTheme {
                acolCollectibleRimColors.empty() && acolObstacleColors.empty();
     }
 
-    static void DescribeFields(engine::Fields<LevelTheme>& f) {
-        f.Field("acolGroundColors", &LevelTheme::acolGroundColors);
-        f.Field("acolSkyboxColors", &LevelTheme::acolSkyboxColors);
-        f.Field("acolCollectibleMainColors", &LevelTheme::acolCollectibleMainColors);
-        f.Field("acolCollectibleRimColors", &LevelTheme::acolCollectibleRimColors);
-        f.Field("acolObstacleColors", &LevelTheme::acolObstacleColors);
-    }
+    static void DescribeFields(engine::Fields<LevelTheme>& f);
 };
 
 } // namespace Korvel

@@ -18,13 +18,7 @@ struct PoolObject {
     int32_t nCount = 0;
     bool bExpandableList = false;
 
-    static void DescribeFields(engine::Fields<PoolObject>& f) {
-        f.Field("strObjectGroup", &PoolObject::strObjectGroup);
-        f.Field("strLayerName", &PoolObject::strLayerName);
-        f.Field("goToBePooled", &PoolObject::goToBePooled);
-        f.Field("nCount", &PoolObject::nCount);
-        f.Field("bExpandableList", &PoolObject::bExpandableList);
-    }
+    static void DescribeFields(engine::Fields<PoolObject>& f);
 };
 
 } // namespace Korvel

@@ -96,4 +96,8 @@ void PooledObjectTracker::OnDestroy() {
 TB_REGISTER_SINGLETON(PoolingManager, -100)
 TB_REGISTER_COMPONENT(PooledObjectTracker, 0)
 
+void PoolingManager::DescribeFields(engine::Fields<PoolingManager>& f) {
+    f.Field("listObjectsToPool", &PoolingManager::listObjectsToPool);
+}
+
 } // namespace Korvel

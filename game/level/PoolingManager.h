@@ -20,9 +20,7 @@ public:
     // Every copy the pool owns, in creation order.
     std::vector<engine::Object*> listPooledObjects;
 
-    static void DescribeFields(engine::Fields<PoolingManager>& f) {
-        f.Field("listObjectsToPool", &PoolingManager::listObjectsToPool);
-    }
+    static void DescribeFields(engine::Fields<PoolingManager>& f);
 
     // Fills the pool.
     void OnFirstFrame() override;

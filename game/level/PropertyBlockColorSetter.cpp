@@ -83,4 +83,11 @@ void PropertyBlockColorSetter::SetNewColorToMeshRenderersPropertyBlock() {
 
 TB_REGISTER_COMPONENT(PropertyBlockColorSetter, 0)
 
+void PropertyBlockColorSetter::DescribeFields(engine::Fields<PropertyBlockColorSetter>& f) {
+    f.Field("debugColor", &PropertyBlockColorSetter::debugColor);
+    f.Field("objectColorToChoose", &PropertyBlockColorSetter::objectColorToChoose);
+    f.Field("isEditorChoosingFirst", &PropertyBlockColorSetter::isEditorChoosingFirst);
+    f.Field("chosenColorIndex", &PropertyBlockColorSetter::chosenColorIndex);
+}
+
 } // namespace Korvel

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Math.h"
+#include "engine/data/Fields.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -34,12 +35,7 @@ public:
     WhichColorToChoose objectColorToChoose = WhichColorToChoose::Collectible;
     bool isEditorChoosingFirst = false;
 
-    static void DescribeFields(engine::Fields<PropertyBlockColorSetter>& f) {
-        f.Field("debugColor", &PropertyBlockColorSetter::debugColor);
-        f.Field("objectColorToChoose", &PropertyBlockColorSetter::objectColorToChoose);
-        f.Field("isEditorChoosingFirst", &PropertyBlockColorSetter::isEditorChoosingFirst);
-        f.Field("chosenColorIndex", &PropertyBlockColorSetter::chosenColorIndex);
-    }
+    static void DescribeFields(engine::Fields<PropertyBlockColorSetter>& f);
 
     const engine::Color& mainColor() const { return _mainCol; }
     // Stores the colour, derives the others and writes the renderer's property block.

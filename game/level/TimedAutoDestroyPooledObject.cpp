@@ -27,4 +27,8 @@ engine::Sequence TimedAutoDestroyPooledObject::ReleaseAfterLifetime() {
 
 TB_REGISTER_COMPONENT(TimedAutoDestroyPooledObject, 0)
 
+void TimedAutoDestroyPooledObject::DescribeFields(engine::Fields<TimedAutoDestroyPooledObject>& f) {
+    f.Field("fDestroyAfterSecs", &TimedAutoDestroyPooledObject::fDestroyAfterSecs);
+}
+
 } // namespace Korvel

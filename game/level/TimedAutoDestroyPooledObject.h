@@ -14,9 +14,7 @@ public:
     float fDestroyAfterSecs = 3.0f;
     engine::SequenceHandle cr;
 
-    static void DescribeFields(engine::Fields<TimedAutoDestroyPooledObject>& f) {
-        f.Field("fDestroyAfterSecs", &TimedAutoDestroyPooledObject::fDestroyAfterSecs);
-    }
+    static void DescribeFields(engine::Fields<TimedAutoDestroyPooledObject>& f);
 
     void OnActivate() override;
     void OnDeactivate() override;

@@ -1,5 +1,6 @@
 #include "game/player/InputHelper.h"
 
+#include "engine/data/Codecs.h"
 #include "engine/input/Input.h"
 
 namespace Korvel {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Math.h"
+#include "engine/data/Fields.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -89,4 +89,9 @@ void InventoryManager::UpdateDebugInfo() {
 
 TB_REGISTER_SINGLETON(InventoryManager, 0)
 
+void InventoryManager::DescribeFields(engine::Fields<InventoryManager>& f) {
+    f.Field("nGemsCount", &InventoryManager::nGemsCount);
+    f.Field("nCoinsCount", &InventoryManager::nCoinsCount);
+}
+
 } // namespace Korvel

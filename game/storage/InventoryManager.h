@@ -13,10 +13,7 @@ class InventoryManager : public engine::Component {
     TB_COMPONENT(InventoryManager)
     TB_SINGLETON(InventoryManager)
 public:
-    static void DescribeFields(engine::Fields<InventoryManager>& f) {
-        f.Field("nGemsCount", &InventoryManager::nGemsCount);
-        f.Field("nCoinsCount", &InventoryManager::nCoinsCount);
-    }
+    static void DescribeFields(engine::Fields<InventoryManager>& f);
 
     void OnFirstFrame() override { UpdateDebugInfo(); }
 

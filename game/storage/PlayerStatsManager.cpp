@@ -94,4 +94,10 @@ void PlayerStatsManager::UpdateDebugInfo() {
 
 TB_REGISTER_SINGLETON(PlayerStatsManager, 0)
 
+void PlayerStatsManager::DescribeFields(engine::Fields<PlayerStatsManager>& f) {
+    f.Field("nHighscore", &PlayerStatsManager::nHighscore);
+    f.Field("nMaxFinishedLevel", &PlayerStatsManager::nMaxFinishedLevel);
+    f.Field("nLastFinishedLevel", &PlayerStatsManager::nLastFinishedLevel);
+}
+
 } // namespace Korvel

@@ -13,11 +13,7 @@ class PlayerStatsManager : public engine::Component {
     TB_COMPONENT(PlayerStatsManager)
     TB_SINGLETON(PlayerStatsManager)
 public:
-    static void DescribeFields(engine::Fields<PlayerStatsManager>& f) {
-        f.Field("nHighscore", &PlayerStatsManager::nHighscore);
-        f.Field("nMaxFinishedLevel", &PlayerStatsManager::nMaxFinishedLevel);
-        f.Field("nLastFinishedLevel", &PlayerStatsManager::nLastFinishedLevel);
-    }
+    static void DescribeFields(engine::Fields<PlayerStatsManager>& f);
 
     void OnFirstFrame() override { UpdateDebugInfo(); }
 

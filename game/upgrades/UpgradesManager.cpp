@@ -135,4 +135,21 @@ void UpgradesManager::PlayUpgradeEffect() {
 
 TB_REGISTER_SINGLETON(UpgradesManager, 0)
 
+void UpgradesManager::DescribeFields(engine::Fields<UpgradesManager>& f) {
+    f.Field("_damage", &UpgradesManager::_damage);
+    f.Field("_income", &UpgradesManager::_income);
+    f.Field("_maxThrowPow", &UpgradesManager::_maxThrowPow);
+    f.Field("baseMaxThrowPow", &UpgradesManager::baseMaxThrowPow);
+    f.Field("damageLevel", &UpgradesManager::damageLevel);
+    f.Field("incomeLevel", &UpgradesManager::incomeLevel);
+    f.Field("maxThrowLevel", &UpgradesManager::maxThrowLevel);
+    f.Field("damageDiamondToSpend", &UpgradesManager::damageDiamondToSpend);
+    f.Field("incomeDiamondToSpend", &UpgradesManager::incomeDiamondToSpend);
+    f.Field("maxThrowDiamondToSpend", &UpgradesManager::maxThrowDiamondToSpend);
+    f.Field("canBuyDamage", &UpgradesManager::canBuyDamage);
+    f.Field("canBuyIncome", &UpgradesManager::canBuyIncome);
+    f.Field("canBuyRange", &UpgradesManager::canBuyRange);
+    f.Field("bIsMaxRange", &UpgradesManager::bIsMaxRange);
+}
+
 } // namespace Korvel

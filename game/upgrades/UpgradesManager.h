@@ -37,22 +37,7 @@ public:
     EventOf<OnStatsChange> OnStatsChanged;
     EventOf<OnSpendDiamond> OnSpentDiamond;
 
-    static void DescribeFields(engine::Fields<UpgradesManager>& f) {
-        f.Field("_damage", &UpgradesManager::_damage);
-        f.Field("_income", &UpgradesManager::_income);
-        f.Field("_maxThrowPow", &UpgradesManager::_maxThrowPow);
-        f.Field("baseMaxThrowPow", &UpgradesManager::baseMaxThrowPow);
-        f.Field("damageLevel", &UpgradesManager::damageLevel);
-        f.Field("incomeLevel", &UpgradesManager::incomeLevel);
-        f.Field("maxThrowLevel", &UpgradesManager::maxThrowLevel);
-        f.Field("damageDiamondToSpend", &UpgradesManager::damageDiamondToSpend);
-        f.Field("incomeDiamondToSpend", &UpgradesManager::incomeDiamondToSpend);
-        f.Field("maxThrowDiamondToSpend", &UpgradesManager::maxThrowDiamondToSpend);
-        f.Field("canBuyDamage", &UpgradesManager::canBuyDamage);
-        f.Field("canBuyIncome", &UpgradesManager::canBuyIncome);
-        f.Field("canBuyRange", &UpgradesManager::canBuyRange);
-        f.Field("bIsMaxRange", &UpgradesManager::bIsMaxRange);
-    }
+    static void DescribeFields(engine::Fields<UpgradesManager>& f);
 
     void OnActivate() override;
     void OnFirstFrame() override { SetStats(); }

@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
 #include "engine/scene/Scene.h"
 
 namespace {

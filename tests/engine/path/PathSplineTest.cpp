@@ -3,6 +3,7 @@
 
 #include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
 #include "engine/input/Input.h"
 #include "engine/path/PathFollower.h"
 #include "engine/path/PathSpline.h"

@@ -8,6 +8,7 @@
 
 #include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -10,6 +10,7 @@
 #include "engine/analytics/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/SqliteStore.h"

@@ -9,6 +9,7 @@
 #include "engine/core/EngineScope.h"
 #include "engine/core/Event.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
 #include "engine/scene/Scene.h"
 
 namespace {

@@ -17,11 +17,13 @@ using engine::SceneManager;
 class SceneLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene) {
-            if (name == "broken")
-                return engine::LoadResult{false, "assets/scenes/broken.json: /objects: expected a list"};
+        SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene, std::string& error) {
+            if (name == "broken") {
+                error = "assets/scenes/broken.json: /objects: expected a list";
+                return false;
+            }
             scene.CreateObject(name + "Root");
-            return engine::LoadResult{true, ""};
+            return true;
         });
         SceneManager::Adopt(std::make_unique<engine::Scene>("boot"));
     }

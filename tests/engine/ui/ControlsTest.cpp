@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
+#include "engine/data/Codecs.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"

@@ -27,13 +27,14 @@ class EntrySceneLoaderTest : public ::testing::Test {
 protected:
     engine::EngineScope scope;
     void SetUp() override {
-        engine::SceneManager::SetAssetRoot(TB_SOURCE_DIR);
         // The game scene is a stand-in here: what matters is that the boot scene hands over to it.
-        engine::SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene) {
-            if (name == "game")
-                return engine::LoadSceneText(R"({"objects": [{"name": "GameRoot"}]})", scene, name);
-            const std::string display = engine::SceneManager::SceneDisplayPath(name);
-            return engine::LoadSceneFile(engine::SceneManager::assetRoot() + "/" + display, scene, display);
+        engine::SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene,
+                                                std::string& error) {
+            const engine::LoadResult result =
+                name == "game" ? engine::LoadSceneText(R"({"objects": [{"name": "GameRoot"}]})", scene, name)
+                               : engine::LoadNamedScene(TB_SOURCE_DIR, name, scene);
+            error = result.error;
+            return result.ok;
         });
     }
     void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }

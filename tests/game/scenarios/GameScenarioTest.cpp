@@ -58,18 +58,22 @@ class GameScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // With gateRun set, the game scene has level 1's layout replaced by the gate run.
-        engine::SceneManager::SetSceneReader([this](const std::string& name, engine::Scene& scene) {
-            if (name == "game" && gateRun_) {
-                std::string text = ReadAll(kSource + "/assets/scenes/game.json");
-                const std::string levels = "assets/scenes/game/levels.json";
-                text.replace(text.find(levels), levels.size(), "tests/scenarios/game/gate_levels.json");
-                engine::LoadOptions options;
-                options.assetRoot = kSource;
-                return engine::LoadSceneText(text, scene, "assets/scenes/gates.json", options);
-            }
-            const std::string display = engine::SceneManager::SceneDisplayPath(name);
-            return engine::LoadSceneFile(engine::SceneManager::assetRoot() + "/" + display, scene, display);
-        });
+        engine::SceneManager::SetSceneReader(
+            [this](const std::string& name, engine::Scene& scene, std::string& error) {
+                engine::LoadResult result;
+                if (name == "game" && gateRun_) {
+                    std::string text = ReadAll(kSource + "/assets/scenes/game.json");
+                    const std::string levels = "assets/scenes/game/levels.json";
+                    text.replace(text.find(levels), levels.size(), "tests/scenarios/game/gate_levels.json");
+                    engine::LoadOptions options;
+                    options.assetRoot = kSource;
+                    result = engine::LoadSceneText(text, scene, "assets/scenes/gates.json", options);
+                } else {
+                    result = engine::LoadNamedScene(engine::SceneManager::assetRoot(), name, scene);
+                }
+                error = result.error;
+                return result.ok;
+            });
     }
     void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }
 

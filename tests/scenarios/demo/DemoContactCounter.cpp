@@ -14,4 +14,9 @@ void DemoContactCounter::Count(Collider& other) {
 
 TB_REGISTER_COMPONENT(DemoContactCounter, 0)
 
+void DemoContactCounter::DescribeFields(Fields<DemoContactCounter>& f) {
+    f.Field("label", &DemoContactCounter::label);
+    f.Field("contacts", &DemoContactCounter::contacts);
+}
+
 } // namespace engine::demo

@@ -15,10 +15,7 @@ public:
     std::string label = "Counter";
     int32_t contacts = 0;
 
-    static void DescribeFields(Fields<DemoContactCounter>& f) {
-        f.Field("label", &DemoContactCounter::label);
-        f.Field("contacts", &DemoContactCounter::contacts);
-    }
+    static void DescribeFields(Fields<DemoContactCounter>& f);
 
     void OnTriggerEnter(Collider& other) override { Count(other); }
     void OnContactEnter(Collider& other) override { Count(other); }

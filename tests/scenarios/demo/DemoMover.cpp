@@ -12,4 +12,8 @@ void DemoMover::OnPhysicsStep() {
 
 TB_REGISTER_COMPONENT(DemoMover, 0)
 
+void DemoMover::DescribeFields(Fields<DemoMover>& f) {
+    f.Field("velocity", &DemoMover::velocity);
+}
+
 } // namespace engine::demo

@@ -12,7 +12,7 @@ class DemoMover : public Component {
 public:
     Vec3 velocity{0.0f, 0.0f, 1.0f}; // units per second of scaled time
 
-    static void DescribeFields(Fields<DemoMover>& f) { f.Field("velocity", &DemoMover::velocity); }
+    static void DescribeFields(Fields<DemoMover>& f);
 
     void OnPhysicsStep() override;
 };

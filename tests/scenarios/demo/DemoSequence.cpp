@@ -35,4 +35,11 @@ Sequence DemoSequence::Run() {
 
 TB_REGISTER_COMPONENT(DemoSequence, 0)
 
+void DemoSequence::DescribeFields(Fields<DemoSequence>& f) {
+    f.Field("message", &DemoSequence::message);
+    f.Field("steps", &DemoSequence::steps);
+    f.Field("interval", &DemoSequence::interval);
+    f.Field("stepsDone", &DemoSequence::stepsDone);
+}
+
 } // namespace engine::demo

@@ -18,12 +18,7 @@ public:
     float interval = 0.5f;
     int32_t stepsDone = 0;
 
-    static void DescribeFields(Fields<DemoSequence>& f) {
-        f.Field("message", &DemoSequence::message);
-        f.Field("steps", &DemoSequence::steps);
-        f.Field("interval", &DemoSequence::interval);
-        f.Field("stepsDone", &DemoSequence::stepsDone);
-    }
+    static void DescribeFields(Fields<DemoSequence>& f);
 
     void OnFirstFrame() override;
 
