@@ -97,6 +97,7 @@ int RunDesktop(const std::vector<std::string>& args) {
         if (!o.session.frames) o.session.frames = kScreenshotFrame;
         if (!o.frameTime) o.frameTime = kScreenshotFrameTime;
     }
+    o.session.screenshotPath = o.screenshot;
     FrameClock clock(o.frameTime);
 
     SdlShutdown sdl;

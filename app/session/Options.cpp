@@ -80,10 +80,10 @@ std::string Size(RunOptions& o, const std::string& v) {
 
 const OptionSpec kOptions[] = {
     {"--scene", "NAME", kRuns | kWeb, "first scene: assets/scenes/NAME.json (default boot)", Scene},
-    {"--frames", "N", kRuns,
-     "stop after frame N (frame 1 is the first); with --screenshot the frame shot (default 60)", Frames},
-    {"--dt", "S", kRuns,
-     "fixed frame time in seconds (headless default 1/60; the window measures it unless given)", FrameTime},
+    {"--frames", "N", kRuns, "stop after frame N (frame 1 is the first); --screenshot: the frame shot (60)",
+     Frames},
+    {"--dt", "S", kRuns, "fixed frame time in seconds (headless default 1/60; the window measures it)",
+     FrameTime},
     {"--seed", "N", kRuns | kWeb, "seed of the random generator (headless default 0; else the clock)", Seed},
     {"--data-dir", "DIR", kRuns | kStore,
      "where the key-value store lives (default: the user's data directory)",
@@ -93,7 +93,7 @@ const OptionSpec kOptions[] = {
     {"--log", "FILE", kRuns, "the debug log, one line per message, exactly as written",
      [](RunOptions& o, const std::string& v) { return o.session.logPath = v, std::string(); }},
     {"--trace", "FILE", kRuns,
-     "JSON lines {\"frame\":F,\"kind\":K,...}: log, dump, store, analytics, haptic, music, sfx",
+     "JSON lines {\"frame\":F,\"kind\":K,...}: log dump store analytics haptic sfx...",
      [](RunOptions& o, const std::string& v) { return o.session.tracePath = v, std::string(); }},
     {"--dev", nullptr, kRuns | kWeb, "developer mode: debug keys and the developer menu",
      [](RunOptions& o, const std::string&) { return o.session.developerMode = true, std::string(); }},
@@ -197,7 +197,7 @@ std::string UsageText() {
         "  key K                 key K is pressed (a letter in either case, a digit, Escape, Space, "
         "F1..F12,\n"
         "                        Return, Tab, Backspace, Delete, Left, Right, Up, Down)\n"
-        "  focus lost|gained     the window or page loses / regains focus (a held finger is cancelled on a loss)\n"
+        "  focus lost|gained     the window or page loses / regains focus (a loss cancels a held finger)\n"
         "  press TYPE.OP         taps the control bound to operation OP of component type TYPE\n"
         "  dump NAME             trace line of the first active component of type NAME, or the object NAME\n"
         "  store                 trace line of every key of the key-value store\n"

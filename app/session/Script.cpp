@@ -60,6 +60,23 @@ std::string ArgumentsText(size_t n) {
 
 } // namespace
 
+std::string EscapeControlBytes(std::string_view text) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xf];
+    }
+    return out;
+}
+
 bool IsKnownKeyName(const std::string& name) {
     if (name.size() == 1) return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
     static const char* const kNamed[] = {"Escape", "Space", "Return", "Tab", "Backspace",
@@ -82,7 +99,7 @@ ScriptParse ParseScript(const std::string& text) {
     int lineNumber = 0;
     int64_t lastFrame = 0;
     auto fail = [&](const std::string& message) {
-        result.error = "script:" + std::to_string(lineNumber) + ": " + message;
+        result.error = "script:" + std::to_string(lineNumber) + ": " + EscapeControlBytes(message);
         result.commands.clear();
         return result;
     };

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ScriptOp { Down, Move, Up, Key, Focus, Press, Dump, Store, Quit };
@@ -34,6 +35,10 @@ struct ScriptParse {
 };
 
 ScriptParse ParseScript(const std::string& text);
+
+// The text with every control byte (below 0x20, and 0x7f) written as \xHH, so that a message
+// quoting a script cannot drive the terminal it is printed on.
+std::string EscapeControlBytes(std::string_view text);
 
 // True for the key names the input knows ("a".."z", "0".."9", "Escape", "Space", ...); a script's
 // capital letter is turned into its small one before this is asked.

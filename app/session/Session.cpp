@@ -21,6 +21,22 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiHooks.h"
 
+namespace {
+
+// The store's database with its journals, and the analytics log with its rotated copies.
+bool IsStoreFile(const std::string& path, const std::string& dataDir) {
+    if (path.empty() || dataDir.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const std::filesystem::path dir = std::filesystem::weakly_canonical(dataDir, ec);
+    if (ec || file.parent_path() != dir) return false;
+    const std::string name = file.filename().string();
+    return name.starts_with("store.db") || name.starts_with("analytics.log");
+}
+
+} // namespace
+
 Session::Session(SessionOptions options, PlatformHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)),
       scope_(std::make_unique<engine::EngineScope>()) {
@@ -70,6 +86,16 @@ Session::~Session() {
 }
 
 bool Session::SetUpLogs() {
+    // Opening an output truncates it: never one of the files the store keeps in its directory.
+    const std::string dataDir = DataDir();
+    for (const auto& [option, path] : {std::pair<const char*, const std::string&>{"--log", options_.logPath},
+                                       {"--trace", options_.tracePath},
+                                       {"--screenshot", options_.screenshotPath}})
+        if (IsStoreFile(path, dataDir)) {
+            Stop(exitcode::kUsage, std::string("tetherblade: ") + option + " " + path +
+                                       " is one of the store's files in " + dataDir + "; write it elsewhere");
+            return false;
+        }
     if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) {
         Stop(exitcode::kUsage, "tetherblade: cannot write the trace \"" + options_.tracePath + "\"");
         return false;
@@ -93,10 +119,15 @@ bool Session::SetUpLogs() {
     return true;
 }
 
+std::string Session::DataDir() const {
+    if (options_.memoryStore || !hooks_.openStore) return "";
+    if (!options_.dataDir.empty()) return options_.dataDir;
+    return hooks_.defaultDataDir ? hooks_.defaultDataDir() : "";
+}
+
 void Session::SetUpStore() {
     if (!options_.memoryStore && hooks_.openStore) {
-        std::string dataDir = options_.dataDir;
-        if (dataDir.empty() && hooks_.defaultDataDir) dataDir = hooks_.defaultDataDir();
+        const std::string dataDir = DataDir();
         store_ = hooks_.openStore(dataDir);
         if (store_ && !dataDir.empty()) engine::Analytics::SetLogDirectory(dataDir);
         if (!store_)
@@ -143,7 +174,8 @@ bool Session::Step(double dt) {
         std::string error;
         const CommandResult result = ApplyCommand(command, error);
         if (result == CommandResult::Failed) {
-            Stop(exitcode::kActionFailed, "script:" + std::to_string(command.line) + ": " + error);
+            Stop(exitcode::kActionFailed,
+                 "script:" + std::to_string(command.line) + ": " + EscapeControlBytes(error));
             return false;
         }
         quit = quit || result == CommandResult::Quit;

@@ -68,7 +68,8 @@ struct SessionOptions {
     bool logToStderr = true; // the log to standard error when there is no log file
     std::string tracePath;
     bool developerMode = false;
-    bool needsEnd = false; // refuse a run with neither frames nor a script that quits (headless)
+    std::string screenshotPath; // only checked: like the log, never one of the store's files
+    bool needsEnd = false;      // refuse a run with neither frames nor a script that quits (headless)
 };
 
 // What the platform supplies. Every hook may be left empty: the headless defaults are the
@@ -115,6 +116,7 @@ private:
     void SetUp();
     bool SetUpLogs();
     void SetUpStore();
+    std::string DataDir() const;
     void Stop(int code, std::string message = "");
     std::ostream& Err() const;
 

@@ -5,6 +5,7 @@
 // engine/data/Codecs.h for the description.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,11 +68,17 @@ public:                                                                         
     }
 
 // In a singleton manager's class body, in addition to TB_COMPONENT: `Class::Instance()` returns the
-// live instance of the scene (nullptr when there is none).
+// live instance of the scene (nullptr when there is none); `Class::Required()` is for code that only
+// runs in a scene that has one, where a missing manager is a wiring bug and asserts.
 #define TB_SINGLETON(Class)                                                                                  \
 public:                                                                                                      \
     static Class* Instance() {                                                                               \
         return static_cast<Class*>(StaticType().instance);                                                   \
+    }                                                                                                        \
+    static Class& Required() {                                                                               \
+        assert(Instance() && #Class " is not in the running scene: add it to the scene file, or use "        \
+                                    "Instance() where the scene may have none");                             \
+        return *Instance();                                                                                  \
     }
 
 // In the .cpp file, at namespace scope of the class's namespace.

@@ -47,7 +47,7 @@ void PauseMenuController::OnFocusLost() {
 }
 
 void PauseMenuController::OnButtonResumeClick() {
-    if (GameMotor* motor = GameMotor::Instance()) motor->ResumeGame();
+    GameMotor::Required().ResumeGame();
 }
 
 TB_REGISTER_COMPONENT(PauseMenuController, 0)

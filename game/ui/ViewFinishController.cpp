@@ -187,7 +187,7 @@ void ViewFinishController::ShowUnlockedLabel(bool unlocked) {
 }
 
 void ViewFinishController::OnButtonPlayClick() {
-    if (GameMotor* motor = GameMotor::Instance()) motor->StartGameInstantly(isRematch);
+    GameMotor::Required().StartGameInstantly(isRematch);
 }
 
 void ViewFinishController::OnVisibilityChanged(float f) {

@@ -29,7 +29,7 @@ void ViewMainController::OnHide() {
 }
 
 void ViewMainController::OnButtonPlayClick() {
-    if (GameMotor* motor = GameMotor::Instance()) motor->StartGame();
+    GameMotor::Required().StartGame();
 }
 
 TB_REGISTER_COMPONENT(ViewMainController, 0)

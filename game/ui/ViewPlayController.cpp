@@ -107,11 +107,11 @@ void ViewPlayController::OnHide() {
 }
 
 void ViewPlayController::OnButtonPauseClick() {
-    if (GameMotor* motor = GameMotor::Instance()) motor->PauseGame();
+    GameMotor::Required().PauseGame();
 }
 
 void ViewPlayController::OnButtonExitClick() {
-    if (GameMotor* motor = GameMotor::Instance()) motor->ExitGame(true);
+    GameMotor::Required().ExitGame(true);
 }
 
 TB_REGISTER_COMPONENT(ViewPlayController, 0)

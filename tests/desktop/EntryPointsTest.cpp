@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,6 +66,43 @@ TEST(EntryPoints, HeadlessAndDesktopDumpTheSameGame) {
     const std::vector<std::string> fromDesktop = Dumps(dir / "d.trace");
     ASSERT_EQ(fromHeadless.size(), 6u) << ReadAll(dir / "h.trace");
     EXPECT_EQ(fromHeadless, fromDesktop);
+    fs::remove_all(dir);
+}
+
+// std::system's status as the program's exit code.
+int ExitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(EntryPoints, WithoutADisplayTheWindowSaysSoAndExits2) {
+    const fs::path dir = fs::temp_directory_path() / ("tb_no_display_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string command =
+        "cd " + std::string(TB_SOURCE_DIR) +
+        " && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
+        TB_BINARY + " --frames 5 --data-dir " + (dir / "d").string() + " >" + (dir / "out").string() +
+        " 2>&1";
+    EXPECT_EQ(ExitCode(std::system(command.c_str())), 2) << ReadAll(dir / "out");
+    EXPECT_NE(ReadAll(dir / "out").find("tetherblade: no display"), std::string::npos)
+        << ReadAll(dir / "out");
+    fs::remove_all(dir);
+}
+
+TEST(EntryPoints, AScreenshotOfARunThatQuitsEarlyIsItsLastFrame) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("tb_early_shot_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "quit.script") << "5 quit\n";
+    const fs::path png = dir / "shot.png";
+    const std::string command = "cd " + std::string(TB_SOURCE_DIR) +
+                                " && xvfb-run -a -s '-screen 0 1024x1280x24' env LIBGL_ALWAYS_SOFTWARE=1 "
+                                "ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0 " +
+                                TB_BINARY + " --screenshot " + png.string() + " --frames 60 --script " +
+                                (dir / "quit.script").string() + " --data-dir " + (dir / "d").string() +
+                                " >" + (dir / "out").string() + " 2>&1";
+    ASSERT_EQ(ExitCode(std::system(command.c_str())), 0) << ReadAll(dir / "out");
+    ASSERT_TRUE(fs::exists(png)) << "the picture of frame 5 is written";
+    EXPECT_EQ(ReadAll(png).substr(1, 3), "PNG");
     fs::remove_all(dir);
 }
 

@@ -68,6 +68,16 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
+    // Without a display SDL falls back to a driver that draws nowhere; a game nobody can see would
+    // only burn a core. Asked for by name (SDL_VIDEODRIVER), it is still allowed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless";
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 

@@ -79,6 +79,9 @@ TEST(StoreCommand, BadUsageAndValuesExitTwoAndChangeNothing) {
         {"set", "k", "float", ""},
         {"clear", "now"},
         {"list", "--data-dir"},
+        {"list", "--data-dir", ""}, // never the user's own store in its place
+        {"list", "--data-dir="},
+        {"list", "--data-dir", d, "--data-dir", d},
     };
     for (const auto& args : cases) {
         Result result = RunStore(args, d);

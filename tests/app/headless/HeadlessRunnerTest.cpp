@@ -11,6 +11,7 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/StoreCommand.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/session/Script.h"
 #include "engine/core/Log.h"
 #include "tests/engine/store/TempDirectory.h"
 
@@ -198,7 +199,11 @@ TEST_F(HeadlessRunnerTest, BadCommandLinesExit2) {
         {"--frames"},
         {"--frames", "2", "--frames", "3"},
         {"--frames", "2", "--script", "/nonexistent/script"},
-        {}, // neither --frames nor a quit
+        {},                                  // neither --frames nor a quit
+        {"--frames", "2", "--dt", "1e-300"}, // a float holds no such frame time: the clock would stop
+        {"--frames", "2", "--dt", "1e300"},
+        {"--frames", "2", "--data-dir", ""},
+        {"--frames", "2", "--log="},
     };
     for (const auto& extra : cases) {
         std::vector<std::string> args = {"--headless", "--scene", "demo"};
@@ -210,6 +215,56 @@ TEST_F(HeadlessRunnerTest, BadCommandLinesExit2) {
     std::ostringstream err;
     EXPECT_EQ(RunHeadless({"--headless", "--scene", "no_such_scene", "--frames", "1"}, err), 2);
     EXPECT_NE(err.str().find("assets/scenes/no_such_scene.json"), std::string::npos) << err.str();
+}
+
+TEST_F(HeadlessRunnerTest, ScriptFilesAreRegularFilesOfAtMost16MiB) {
+    const std::string big = dir_ / "big.script";
+    Write(big, "1 quit\n");
+    std::filesystem::resize_file(big, kMaxScriptBytes + 1);
+    const struct {
+        std::string path;
+        const char* error;
+    } cases[] = {
+        {"/dev/zero", "the script \"/dev/zero\" is not a regular file"},
+        {dir_.path(), "is not a regular file"},
+        {big, "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream err;
+        EXPECT_EQ(RunHeadless({"--headless", "--scene", "demo", "--frames", "2", "--script", c.path}, err), 2)
+            << c.path;
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(HeadlessRunnerTest, ScriptMessagesEscapeControlBytes) {
+    const RunResult bad = RunDemo({"--frames", "5", "--script", Script("1 jump\x1b[2J\x07\n")});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("script:1: unknown command \"jump\\x1b[2J\\x07\""), std::string::npos) << bad.err;
+    const RunResult missing = RunDemo({"--frames", "5", "--script", Script("1 dump No\x1bThing\n")});
+    EXPECT_EQ(missing.code, 3);
+    EXPECT_NE(missing.err.find("dump No\\x1bThing"), std::string::npos) << missing.err;
+    for (const RunResult* run : {&bad, &missing})
+        EXPECT_EQ(run->err.find('\x1b'), std::string::npos) << "no raw escape reaches the terminal";
+}
+
+TEST_F(HeadlessRunnerTest, OutputsThatAreTheStoresFilesAreRefused) {
+    const std::string data = dir_ / "data";
+    std::ostringstream out, storeErr;
+    ASSERT_EQ(RunStoreCommand({"set", "diamond", "int", "12"}, data, out, storeErr), 0) << storeErr.str();
+    for (const char* option : {"--log", "--trace"})
+        for (const char* file : {"store.db", "store.db-wal", "analytics.log"}) {
+            std::ostringstream err;
+            EXPECT_EQ(RunHeadless({"--headless", "--scene", "demo", "--frames", "1", "--data-dir", data,
+                                   option, data + "/" + file},
+                                  err),
+                      2)
+                << option << " " << file;
+            EXPECT_NE(err.str().find("is one of the store's files"), std::string::npos) << err.str();
+        }
+    std::ostringstream listed, err;
+    ASSERT_EQ(RunStoreCommand({"get", "diamond"}, data, listed, err), 0) << err.str();
+    EXPECT_EQ(listed.str(), "12\n") << "the store is untouched";
 }
 
 TEST_F(HeadlessRunnerTest, ActionsThatCannotBeDoneExit3) {

@@ -78,6 +78,14 @@ TEST(ScriptTest, FocusAndCapitalLetterKeys) {
     EXPECT_EQ(ParseScript("1 focus away").error, "script:1: focus: expected lost or gained, got \"away\"");
 }
 
+TEST(ScriptTest, AnyFiniteCoordinateInRangeIsANumber) {
+    // Too small for a float: it is the nearest float, 0, not "not a number".
+    const ScriptParse p = ParseScript("1 down 1e-50 0.5\n2 move 1e-300 1\n");
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.commands[0].x, 0.0f);
+    EXPECT_EQ(p.commands[1].y, 1.0f);
+}
+
 TEST(ScriptTest, KeyNames) {
     for (const char* good : {"a", "z", "0", "9", "Escape", "Space", "Return", "F1", "F11", "F12"})
         EXPECT_TRUE(IsKnownKeyName(good)) << good;
