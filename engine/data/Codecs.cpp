@@ -60,11 +60,55 @@ bool LoadContext::Expected(const std::string& kind, const Json& got) {
     return Fail("expected " + kind + ", got " + DescribeJson(got));
 }
 
+namespace {
+
+// The compact text of a number, boolean, null or string; a long string is cut first, since only
+// its start is shown.
+std::string ScalarText(const Json& value, size_t room) {
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        if (s.size() > room)
+            return Json(s.substr(0, room)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+} // namespace
+
 std::string DescribeJson(const Json& value) {
+    // Written as the compact dump would be, with an explicit stack instead of recursion (values may
+    // nest deeply) and stopping once there is enough to show.
     constexpr size_t kMax = 60;
+    struct Open {
+        const Json* container;
+        Json::const_iterator next;
+    };
     std::string text;
+    std::vector<Open> stack;
+    const Json* item = &value;
     try {
-        text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+        while (text.size() <= kMax) {
+            if (item) {
+                if (item->is_structured()) {
+                    text += item->is_array() ? '[' : '{';
+                    stack.push_back({item, item->cbegin()});
+                } else {
+                    text += ScalarText(*item, kMax + 1);
+                }
+                item = nullptr;
+            }
+            if (stack.empty()) break;
+            Open& top = stack.back();
+            if (top.next == top.container->cend()) {
+                text += top.container->is_array() ? ']' : '}';
+                stack.pop_back();
+                continue;
+            }
+            if (top.next != top.container->cbegin()) text += ',';
+            if (top.container->is_object()) text += ScalarText(Json(top.next.key()), kMax + 1) + ':';
+            item = &top.next.value();
+            ++top.next;
+        }
     } catch (...) {
         text = "?";
     }

@@ -18,30 +18,64 @@
 namespace engine {
 namespace {
 
+namespace fs = std::filesystem;
+
+// Limits that keep hostile data from exhausting the stack, the memory or the time of a load.
 constexpr int kMaxIncludeDepth = 8;
 constexpr int kMaxObjectDepth = 128;
+constexpr size_t kMaxJsonDepth = 512; // arrays and objects inside one another, per file
+constexpr size_t kMaxIncludes = 1000; // files read through includes, per scene
+constexpr size_t kMaxObjects = 20000; // objects and templates (copies included), per scene
 constexpr uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+constexpr uintmax_t kMaxSceneBytes = 64u * 1024u * 1024u; // the scene file and its includes
 
 std::string Quote(const std::string& s) {
     return DescribeJson(Json(s));
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
+enum class ReadStatus { kOk, kMissing, kTooLarge, kUnreadable };
+
+ReadStatus ReadFile(const std::string& path, std::string& out) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || ec) return false;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) return false;
+    if (!fs::is_regular_file(path, ec) || ec) return ReadStatus::kMissing;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) return ReadStatus::kUnreadable;
+    if (size > kMaxFileBytes) return ReadStatus::kTooLarge;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return ReadStatus::kUnreadable;
     std::ostringstream text;
     text << in.rdbuf();
+    if (!in && !in.eof()) return ReadStatus::kUnreadable;
     out = text.str();
+    return out.size() > kMaxFileBytes ? ReadStatus::kTooLarge : ReadStatus::kOk;
+}
+
+// "is larger than 16 MB" and the like, after the name of the file.
+std::string ReadProblem(ReadStatus status) {
+    switch (status) {
+    case ReadStatus::kTooLarge:
+        return "is larger than " + std::to_string(kMaxFileBytes / (1024u * 1024u)) + " MB";
+    case ReadStatus::kUnreadable:
+        return "cannot be read";
+    default:
+        return "does not exist";
+    }
+}
+
+// True when path, with every symbolic link resolved, lies inside root (resolved too).
+bool Inside(const fs::path& root, const fs::path& path) {
+    std::error_code ec;
+    const fs::path base = fs::canonical(root, ec);
+    if (ec) return false;
+    const fs::path real = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    auto b = base.begin();
+    for (auto r = real.begin(); b != base.end(); ++b, ++r)
+        if (r == real.end() || *r != *b) return false;
     return true;
 }
 
-// "bad JSON at line L, column C: what" from the parser's byte offset.
-std::string BadJsonMessage(const std::string& text, const Json::parse_error& e) {
-    size_t offset = e.byte > 0 ? static_cast<size_t>(e.byte) - 1 : 0;
+std::pair<size_t, size_t> LineAndColumn(const std::string& text, size_t offset) {
     if (offset > text.size()) offset = text.size();
     size_t line = 1, column = 1;
     for (size_t i = 0; i < offset; ++i) {
@@ -52,6 +86,39 @@ std::string BadJsonMessage(const std::string& text, const Json::parse_error& e) 
             ++column;
         }
     }
+    return {line, column};
+}
+
+// The offset of the first bracket that opens more than kMaxJsonDepth arrays and objects inside one
+// another, or npos. Strings and comments are skipped as the parser skips them; on broken text the
+// parser's own message follows.
+size_t TooDeepAt(const std::string& text) {
+    size_t depth = 0;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (i < n && text[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            for (i += 2; i + 1 < n && !(text[i] == '*' && text[i + 1] == '/'); ++i) {
+            }
+            ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+// "bad JSON at line L, column C: what" from the parser's byte offset.
+std::string BadJsonMessage(const std::string& text, const Json::parse_error& e) {
+    const auto [line, column] = LineAndColumn(text, e.byte > 0 ? static_cast<size_t>(e.byte) - 1 : 0);
     std::string what = e.what();
     const size_t at = what.find(", column ");
     if (at != std::string::npos) {
@@ -62,6 +129,11 @@ std::string BadJsonMessage(const std::string& text, const Json::parse_error& e) 
 }
 
 bool ParseJson(const std::string& text, Json& out, LoadContext& ctx) {
+    if (const size_t deep = TooDeepAt(text); deep != std::string::npos) {
+        const auto [line, column] = LineAndColumn(text, deep);
+        return ctx.Fail("bad JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
+                        ": arrays and objects nest more than " + std::to_string(kMaxJsonDepth) + " deep");
+    }
     try {
         out = Json::parse(text, nullptr, true, true);
         return true;
@@ -96,6 +168,7 @@ public:
     }
 
     LoadResult LoadScene(const std::string& text) {
+        bytesRead_ = text.size();
         return Guarded([&] {
             Json& doc = docs_.emplace_back();
             if (!ParseJson(text, doc, ctx_)) return false;
@@ -295,9 +368,20 @@ private:
         if (!SafeIncludePath(path))
             return Fail("bad include path " + Quote(path) +
                         " (relative to the folder holding assets/, .json)");
+        if (++includeCount_ > kMaxIncludes)
+            return Fail("more than " + std::to_string(kMaxIncludes) + " includes in one scene");
+        const std::string file = options_.assetRoot + "/" + path;
+        std::error_code ec;
+        if (!fs::exists(file, ec)) return Fail("missing include file " + Quote(path));
+        if (!Inside(options_.assetRoot, file))
+            return Fail("include file " + Quote(path) + " is outside the asset root");
         std::string text;
-        if (!ReadFile(options_.assetRoot + "/" + path, text))
-            return Fail("missing include file " + Quote(path));
+        if (const ReadStatus status = ReadFile(file, text); status != ReadStatus::kOk)
+            return Fail("include file " + Quote(path) + " " + ReadProblem(status));
+        bytesRead_ += text.size();
+        if (bytesRead_ > kMaxSceneBytes)
+            return Fail("the scene and its includes are larger than " +
+                        std::to_string(kMaxSceneBytes / (1024u * 1024u)) + " MB");
         // The included file's own messages name it and start at its root.
         const std::string savedFile = ctx_.file();
         std::vector<std::string> savedPath = std::move(ctx_.path());
@@ -417,6 +501,7 @@ private:
             Scope at(ctx_, "name");
             return Fail("a second template named " + Quote(name));
         }
+        if (!RoomForObjects(1)) return false;
         Object& o = isTemplate ? scene_.CreateTemplate(name, parent) : scene_.CreateObject(name, parent);
         if (!ApplyPlacement(j, o)) return false;
         if (j.contains("components") && !Components(j["components"], o, isTemplate)) return false;
@@ -466,6 +551,18 @@ private:
         return true;
     }
 
+    static size_t CountTree(const Object& root) {
+        size_t n = 1;
+        for (const Transform* child : root.transform().children())
+            n += CountTree(child->object());
+        return n;
+    }
+
+    bool RoomForObjects(size_t more) {
+        if (scene_.objectCount() + more <= kMaxObjects) return true;
+        return Fail("more than " + std::to_string(kMaxObjects) + " objects in one scene");
+    }
+
     // ------------------------------------------------------------ fields, copies, checks
 
     bool Finish() {
@@ -491,6 +588,7 @@ private:
                 return ctx_.Expected("a template path (\"@Name\")", ref);
             if (!LoadObjectRef(ref, original, ctx_)) return false;
         }
+        if (!RoomForObjects(CountTree(*original))) return false;
         Object& copy = scene_.CreateCopy(*original, c.parent);
         for (const auto& comp : copy.components())
             placements_[comp.get()] = {c.file, c.path};
@@ -543,6 +641,8 @@ private:
     std::vector<PendingCopy> copies_;
     std::vector<std::string> includes_;
     int includeDepth_ = 0;
+    size_t includeCount_ = 0;
+    uintmax_t bytesRead_ = 0;
     std::unordered_map<const Component*, Placed> placements_;
 };
 
@@ -576,16 +676,25 @@ LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::strin
 LoadResult LoadSceneFile(const std::string& path, Scene& scene, const std::string& displayPath) {
     const std::string shown = displayPath.empty() ? path : displayPath;
     std::string text;
-    if (!ReadFile(path, text)) return {false, shown + ": cannot read the file"};
+    const ReadStatus status = ReadFile(path, text);
+    if (status == ReadStatus::kTooLarge) return {false, shown + ": the file " + ReadProblem(status)};
+    if (status != ReadStatus::kOk) return {false, shown + ": cannot read the file"};
     LoadOptions options;
     options.assetRoot = AssetRootOf(path, displayPath);
     return LoadSceneText(text, scene, shown, options);
 }
 
 LoadResult LoadNamedScene(const std::string& assetRoot, const std::string& name, Scene& scene) {
+    // Scene names may come from authored data; they name a file below assets/scenes/ and nothing else.
     const std::string display = SceneManager::SceneDisplayPath(name);
+    if (!SafeIncludePath(display))
+        return {false, display + ": a scene name names a file below assets/scenes/, got " + Quote(name)};
     const std::string root = assetRoot.empty() ? "." : assetRoot;
-    return LoadSceneFile(root + "/" + display, scene, display);
+    const std::string file = root + "/" + display;
+    std::error_code ec;
+    if (fs::exists(file, ec) && !Inside(root + "/assets/scenes", file))
+        return {false, display + ": the scene file is outside the asset root"};
+    return LoadSceneFile(file, scene, display);
 }
 
 void ReadScenesFrom(const std::string& assetRoot) {

@@ -17,6 +17,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/store/TempDirectory.h"
 
 namespace datatest {
 
@@ -256,6 +257,143 @@ INSTANTIATE_TEST_SUITE_P(Table, SceneLoaderBadInput, ::testing::ValuesIn(kBadCas
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              return name;
                          });
+
+struct HostileCase {
+    const char* name;
+    std::string text;
+    std::string message;
+};
+
+std::string Repeat(const std::string& s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// Inputs built to exhaust the stack: nesting is capped where the text is read, and a value is quoted
+// from its start only.
+TEST(SceneLoader, DeeplyNestedTextFailsWithItsOneMessage) {
+    const std::string kFieldPrefix =
+        R"({"objects": [{"name": "A", "components": [{"type": "LoaderHolder", "fields": {"label": )";
+    const std::string tooDeep =
+        "test.json: bad JSON at line 1, column 513: arrays and objects nest more than 512 deep";
+    const HostileCase cases[] = {
+        {"closed", Repeat("[", 100000) + Repeat("]", 100000), tooDeep},
+        {"never closed", Repeat("[", 100000), tooDeep},
+        // The prefix opens six; the 507th "{\"a\":" opens the 513th.
+        {"inside a field", kFieldPrefix + Repeat("{\"a\":", 100000),
+         "test.json: bad JSON at line 1, column " + std::to_string(kFieldPrefix.size() + 5 * 506 + 1) +
+             ": arrays and objects nest more than 512 deep"},
+        {"quoted from its start", "{\"objects\": [{\"name\": " + Repeat("[", 300) + Repeat("]", 300) + "}]}",
+         "test.json: /objects/0/name: expected a string, got " + Repeat("[", 60) + "..."},
+    };
+    for (const HostileCase& c : cases) {
+        engine::Scene scene;
+        const engine::LoadResult result = Load(c.text, scene);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(result.error, c.message) << c.name;
+    }
+}
+
+TEST(SceneLoader, BracketsInStringsAndCommentsDoNotCountAsNesting) {
+    engine::Scene scene;
+    const std::string text =
+        "// " + Repeat("[", 600) + "\n/* " + Repeat("{", 600) + " */\n" +
+        R"({"objects": [{"name": "A", "components": [{"type": "LoaderHolder", "fields": {"label": ")" +
+        Repeat("[\\\"", 600) + R"("}}]}]})";
+    const engine::LoadResult result = Load(text, scene);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(scene.Find("/A")->GetComponent<LoaderHolder>()->label, Repeat("[\"", 600));
+}
+
+// A scene's files: includes stay inside the asset root (links resolved), their number, the objects
+// they make and their size are capped, and a scene name reaches only a file below assets/scenes/.
+class SceneLoaderFiles : public ::testing::Test {
+protected:
+    void Write(const std::string& rel, const std::string& text) {
+        const std::filesystem::path path = root_ / rel;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    engine::LoadResult LoadHere(const std::string& text) {
+        engine::Scene scene;
+        return Load(text, scene, root_.string());
+    }
+
+    engine::testing::TempDirectory dir_;
+    std::filesystem::path root_ = std::filesystem::path(dir_.path()) / "game";
+    std::filesystem::path outside_ = std::filesystem::path(dir_.path()) / "outside";
+};
+
+TEST_F(SceneLoaderFiles, AnIncludeLinkedToAFileOutsideTheAssetRootIsRefused) {
+    Write("assets/levels/good.json", R"({"type": "LoaderLayout", "name": "L1"})");
+    std::filesystem::create_directories(outside_);
+    std::ofstream(outside_ / "secret.json") << R"({"type": "LoaderLayout", "name": "L2"})";
+    std::filesystem::create_symlink(outside_ / "secret.json", root_ / "assets/levels/evil.json");
+    std::filesystem::create_directory_symlink(outside_, root_ / "assets/away");
+
+    EXPECT_TRUE(LoadHere(R"({"assets": [{"include": "assets/levels/good.json"}]})").ok);
+    EXPECT_EQ(
+        LoadHere(R"({"assets": [{"include": "assets/levels/evil.json"}]})").error,
+        "test.json: /assets/0/include: include file \"assets/levels/evil.json\" is outside the asset root");
+    EXPECT_EQ(
+        LoadHere(R"({"assets": [{"include": "assets/away/secret.json"}]})").error,
+        "test.json: /assets/0/include: include file \"assets/away/secret.json\" is outside the asset root");
+}
+
+TEST_F(SceneLoaderFiles, IncludesObjectsAndSizeArePerSceneCapped) {
+    // Three files, each including the next ten times: 1 + 10 + 100 + 1000 includes; each of the ten
+    // includes of b.json reads 111 files, so the tenth is the 1001st.
+    for (const char* file : {"a", "b", "c"}) {
+        const std::string next = std::string(1, static_cast<char>(file[0] + 1));
+        Write(std::string("assets/") + file + ".json",
+              "[" + Repeat(R"({"include": "assets/)" + next + R"(.json"}, )", 9) + R"({"include": "assets/)" +
+                  next + R"(.json"}])");
+    }
+    Write("assets/d.json", "[]");
+    const engine::LoadResult loops = LoadHere(R"({"assets": [{"include": "assets/a.json"}]})");
+    EXPECT_EQ(loops.error, "assets/a.json: /9/include: more than 1000 includes in one scene");
+
+    // 101 objects a file, ten files a list, thirty lists: 30,300 objects from 330 includes.
+    Write("assets/group.json",
+          R"({"name": "G", "children": [)" + Repeat(R"({"name": "o"}, )", 99) + R"({"name": "o"}]})");
+    Write("assets/ten.json",
+          "[" + Repeat(R"({"include": "assets/group.json"}, )", 9) + R"({"include": "assets/group.json"}])");
+    const engine::LoadResult many =
+        LoadHere(R"({"objects": [)" + Repeat(R"({"include": "assets/ten.json"}, )", 29) +
+                 R"({"include": "assets/ten.json"}]})");
+    EXPECT_EQ(many.error.substr(many.error.rfind(": ")), ": more than 20000 objects in one scene");
+
+    Write("assets/huge.json", "");
+    std::filesystem::resize_file(root_ / "assets/huge.json", 16u * 1024u * 1024u + 1u);
+    EXPECT_EQ(LoadHere(R"({"assets": [{"include": "assets/huge.json"}]})").error,
+              "test.json: /assets/0/include: include file \"assets/huge.json\" is larger than 16 MB");
+}
+
+TEST_F(SceneLoaderFiles, ASceneNameReachesOnlyAFileBelowTheScenesFolder) {
+    Write("assets/scenes/ok.json", R"({"objects": [{"name": "A"}]})");
+    Write("outside.json", R"({"objects": [{"name": "B"}]})");
+    std::filesystem::create_symlink(root_ / "outside.json", root_ / "assets/scenes/linked.json");
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"ok", ""},
+        {"../../outside", "assets/scenes/../../outside.json: a scene name names a file below assets/scenes/, "
+                          "got \"../../outside\""},
+        {"/etc/passwd", "assets/scenes//etc/passwd.json: a scene name names a file below assets/scenes/, got "
+                        "\"/etc/passwd\""},
+        {"linked", "assets/scenes/linked.json: the scene file is outside the asset root"},
+        {"none", "assets/scenes/none.json: cannot read the file"},
+    };
+    for (const auto& c : cases) {
+        engine::Scene scene;
+        const engine::LoadResult result = engine::LoadNamedScene(root_.string(), c.name, scene);
+        EXPECT_EQ(result.error, c.message) << c.name;
+        EXPECT_EQ(result.ok, c.message.empty()) << c.name;
+    }
+}
 
 // Fields come before the objects they name, templates after the objects that point into them.
 const char* kGoodScene = R"(// comments are allowed
