@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/fx/Camera.h"
 #include "engine/fx/LineRenderer.h"
@@ -186,8 +186,7 @@ std::unique_ptr<Scene> BuildLevel() {
 }
 
 void BM_BuildDrawList(benchmark::State& state) {
-    Time::Reset();
-    Input::Reset();
+    EngineScope scope;
     Input::SetScreenSize({540.0f, 960.0f});
     auto scene = BuildLevel();
     render::Atlas atlas;
@@ -212,8 +211,6 @@ BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 class Level15 {
 public:
     explicit Level15(int seconds) {
-        Time::Reset();
-        Input::Reset();
         Input::SetScreenSize({540.0f, 960.0f});
         Random::Seed(7);
         SetStore(&store_);
@@ -237,11 +234,7 @@ public:
             if (!aiming) aimFrames_ = 0;
         }
     }
-    ~Level15() {
-        scene_.Clear();
-        SetStore(nullptr);
-        Input::Reset();
-    }
+    ~Level15() { scene_.Clear(); }
     bool ok() const { return thrower_ != nullptr; }
     Scene& scene() { return scene_; }
 
@@ -254,6 +247,7 @@ private:
         scene_.Frame(1.0 / 60.0);
     }
 
+    EngineScope scope_; // first: outlives the scene and the store
     MemoryStore store_;
     Scene scene_{"game"};
     Korvel::ProjectileThrower* thrower_ = nullptr;

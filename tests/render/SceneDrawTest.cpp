@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Time.h"
+#include "engine/core/EngineScope.h"
 #include "engine/fx/Camera.h"
 #include "engine/fx/Material.h"
 #include "engine/fx/MeshRenderer.h"
@@ -30,7 +30,6 @@ constexpr size_t kFigureParts = 14;
 class SceneDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::Reset();
         engine::Object& cam = scene.CreateObject("Main Camera");
         cam.SetTag("MainCamera");
         camera = cam.AddComponent<engine::Camera>();
@@ -63,6 +62,7 @@ protected:
         draw.Build({&scene}, {540.0f, 960.0f}, list);
     }
 
+    engine::EngineScope scope; // before the scene: outlives it
     engine::Scene scene;
     engine::Camera* camera = nullptr;
     engine::render::Atlas atlas;
