@@ -10,6 +10,7 @@ void LineRenderer::DescribeFields(Fields<LineRenderer>& f) {
     f.Field("positions", &LineRenderer::positions);
     f.Field("width", &LineRenderer::width);
     f.Field("color", &LineRenderer::color);
+    f.Field("outlineWidth", &LineRenderer::outlineWidth);
     f.Field("useWorldSpace", &LineRenderer::useWorldSpace);
 }
 

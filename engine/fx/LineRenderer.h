@@ -15,6 +15,8 @@ public:
     std::vector<Vec3> positions;
     float width = 0.1f;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    // Above 0: a dark edge this wide on either side, so a pale line reads on a pale ground.
+    float outlineWidth = 0.0f;
     bool useWorldSpace = true;
 
     static void DescribeFields(Fields<LineRenderer>& f);

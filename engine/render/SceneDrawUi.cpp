@@ -3,6 +3,7 @@
 // the camera, and text laid out from the font in UI pixels or in the world.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/render/SceneDraw.h"
 #include "engine/scene/Object.h"
@@ -15,6 +16,11 @@
 
 namespace engine::render {
 namespace {
+
+// The eight directions a text's outline is stamped in around its letters.
+constexpr Vec2 kOutlineDirections[] = {{1.0f, 0.0f},      {-1.0f, 0.0f},     {0.0f, 1.0f},
+                                       {0.0f, -1.0f},     {0.707f, 0.707f},  {-0.707f, 0.707f},
+                                       {0.707f, -0.707f}, {-0.707f, -0.707f}};
 
 constexpr float kPi = 3.14159265358979f;
 
@@ -213,12 +219,22 @@ void SceneDraw::AddUiText(DrawList& list, std::string_view text, Vec2 boxMin, Ve
     // Lines are laid out from the first baseline; put the block's top at the box's aligned spot.
     Vec2 origin(boxMin.x + (boxMax.x - boxMin.x - size.x) * align.x,
                 boxMin.y + (boxMax.y - boxMin.y - size.y) * align.y + font_.ascent(pixelSize));
-    // Light text gets a soft dark shadow so that it reads over a pale sky or road.
-    if (0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.6f) {
-        const Vec2 drop(pixelSize * 0.05f, pixelSize * 0.07f);
-        const Color shadow{0.0f, 0.0f, 0.0f, color.a * 0.35f};
+    // Every text carries an outline of the opposite brightness, so it reads over any theme's sky,
+    // road or panel; light text also casts a soft drop shadow. All of it is the same UI batch.
+    const bool light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.6f;
+    if (light) {
+        const Vec2 drop(pixelSize * 0.05f, pixelSize * 0.08f);
+        const Color shadow{0.0f, 0.0f, 0.0f, color.a * 0.3f};
         for (const GlyphQuad& g : glyphs_)
             list.AddUiQuad(origin + drop + g.min, origin + drop + g.max, g.uv, shadow);
+    }
+    const Color edge =
+        light ? Color{0.06f, 0.08f, 0.14f, color.a * 0.7f} : Color{1.0f, 1.0f, 1.0f, color.a * 0.55f};
+    const float r = std::max(1.0f, pixelSize * 0.045f);
+    for (const Vec2& dir : kOutlineDirections) {
+        const Vec2 d = dir * r;
+        for (const GlyphQuad& g : glyphs_)
+            list.AddUiQuad(origin + d + g.min, origin + d + g.max, g.uv, edge);
     }
     for (const GlyphQuad& g : glyphs_)
         list.AddUiQuad(origin + g.min, origin + g.max, g.uv, color);
@@ -234,11 +250,21 @@ void SceneDraw::AddWorldText(DrawList& list, std::string_view text, const Vec3& 
     const float k = lineHeight / font_.lineHeight(px);
     const Vec3 right = list.camera.right * k, up = list.camera.up * k;
     const Vec2 origin(-size.x * 0.5f, -size.y * 0.5f + font_.ascent(px));
-    for (const GlyphQuad& g : glyphs_) {
-        Vec2 mn = origin + g.min, mx = origin + g.max;
-        Vec2 c = (mn + mx) * 0.5f, h = (mx - mn) * 0.5f;
-        // Glyph y grows downwards; world up is the other way.
-        list.AddWorldQuad(centre + right * c.x - up * c.y, right * h.x, up * h.y, g.uv, color);
+    // A dark outline (a light one round dark text) first, drawn before the letters at the same depth.
+    const bool light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.45f;
+    const Color edge =
+        light ? Color{0.05f, 0.06f, 0.1f, color.a * 0.75f} : Color{1.0f, 1.0f, 1.0f, color.a * 0.6f};
+    const float r = px * 0.05f;
+    for (int pass = 0; pass <= static_cast<int>(std::size(kOutlineDirections)); ++pass) {
+        const bool letters = pass == static_cast<int>(std::size(kOutlineDirections));
+        const Vec2 d = letters ? Vec2(0.0f) : kOutlineDirections[pass] * r;
+        for (const GlyphQuad& g : glyphs_) {
+            Vec2 mn = origin + d + g.min, mx = origin + d + g.max;
+            Vec2 c = (mn + mx) * 0.5f, h = (mx - mn) * 0.5f;
+            // Glyph y grows downwards; world up is the other way.
+            list.AddWorldQuad(centre + right * c.x - up * c.y, right * h.x, up * h.y, g.uv,
+                              letters ? color : edge);
+        }
     }
 }
 

@@ -114,14 +114,20 @@ void SceneDraw::DrawRope(const Rope& rope) {
 
 void SceneDraw::DrawLine(const LineRenderer& line) {
     if (line.positions.size() < 2) return;
-    if (line.useWorldSpace) {
-        list_->AddLine(line.positions.data(), line.positions.size(), line.width, line.color, line.color);
-        return;
+    const Vec3* points = line.positions.data();
+    if (!line.useWorldSpace) {
+        linePoints_.clear();
+        for (const Vec3& p : line.positions)
+            linePoints_.push_back(line.transform().TransformPoint(p));
+        points = linePoints_.data();
     }
-    linePoints_.clear();
-    for (const Vec3& p : line.positions)
-        linePoints_.push_back(line.transform().TransformPoint(p));
-    list_->AddLine(linePoints_.data(), linePoints_.size(), line.width, line.color, line.color);
+    // An outlined line (the aim line) first lays a wider dark ribbon under itself, so that a pale
+    // line still reads on snow or sand.
+    if (line.outlineWidth > 0.0f) {
+        const Color edge{0.05f, 0.06f, 0.1f, line.color.a * 0.6f};
+        list_->AddLine(points, line.positions.size(), line.width + 2.0f * line.outlineWidth, edge, edge);
+    }
+    list_->AddLine(points, line.positions.size(), line.width, line.color, line.color);
 }
 
 void SceneDraw::DrawParticles(const ParticleSystem& system) {
