@@ -1,11 +1,16 @@
-// Cost of one durable write of the SQLite store (committed and synced before SetInt returns), and of
-// a read served from its in-memory copy.
+// Cost of one durable write of the SQLite store (committed and synced before SetInt returns), of a
+// read served from its in-memory copy, and the syncs the store makes for each level won in a game
+// session (the frame loop commits each frame's writes together).
 #include "engine/store/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "app/session/NativeStore.h"
+#include "app/session/Session.h"
+#include "tests/support/SqliteVfsShim.h"
 
 namespace {
 
@@ -37,5 +42,62 @@ void BM_SqliteStoreGetInt(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SqliteStoreGetInt);
+
+// A session on the game scene winning kWins levels in a row with the developer key W: each win
+// stores the run's outcome at once and the finish view's unlock percent when its fill settles two
+// seconds later; the play button starts the next level. Syncs are counted by a file system wrapped
+// around SQLite's own, from the frame of each win to the frame of the next one.
+void BM_StoreSyncsPerWonLevel(benchmark::State& state) {
+    constexpr int kWins = 4;
+    constexpr int64_t kFirstWin = 40;
+    constexpr int64_t kSpacing = 190;
+    std::string text;
+    for (int i = 0; i < kWins; ++i) {
+        const int64_t win = kFirstWin + kSpacing * i;
+        text += std::to_string(win) + " key w\n" + std::to_string(win + 150) +
+                " press ViewFinishController.OnButtonPlayClick\n";
+    }
+    const int64_t end = kFirstWin + kSpacing * kWins;
+    text += std::to_string(end) + " quit\n";
+
+    double first = 0.0;
+    double later = 0.0;
+    double close = 0.0;
+    for (auto _ : state) {
+        const std::string dir = MakeTempDirectory();
+        { engine::SqliteStore prepared(dir); } // the file exists, as on a player's machine
+        engine::testing::SqliteVfsShim counter;
+        std::vector<int> atWin;
+        {
+            SessionOptions options;
+            options.scene = "game";
+            options.seed = 7;
+            options.dataDir = dir;
+            options.developerMode = true;
+            options.logToStderr = false;
+            options.script = ParseScript(text).commands;
+            PlatformHooks hooks;
+            hooks.openStore = OpenNativeStore;
+            Session session(std::move(options), std::move(hooks));
+            if (!session.Start()) state.SkipWithError(session.message().c_str());
+            while (session.running()) {
+                session.BeginFrame();
+                const int64_t frame = session.frame();
+                if (frame < end && (frame - kFirstWin) % kSpacing == 0) atWin.push_back(counter.syncs());
+                session.Step(1.0 / 60.0);
+            }
+            atWin.push_back(counter.syncs());
+        }
+        if (atWin.size() != kWins + 1) state.SkipWithError("the session did not play every win");
+        first = atWin[1] - atWin[0];
+        later = static_cast<double>(atWin[kWins] - atWin[1]) / (kWins - 1);
+        close = counter.syncs() - atWin[kWins];
+        std::filesystem::remove_all(dir);
+    }
+    state.counters["syncs_first_won_level"] = first;
+    state.counters["syncs_per_won_level"] = later;
+    state.counters["syncs_at_close"] = close;
+}
+BENCHMARK(BM_StoreSyncsPerWonLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
