@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
@@ -54,13 +55,11 @@ TEST(FrameOutputs, AFrameSavesItsWritesOnceAndFlushesTheLogs) {
     store.SetInt("single", 1);
     const int syncsOfOneCommit = counter.syncs() - before;
 
-    engine::SetStore(&store);
     engine::FileSink log(dir / "log.txt");
+    engine::EngineScope scope; // after the store and the log: the scenes' teardown still writes to both
+    engine::SetStore(&store);
     engine::Log::AddSink(&log);
-    engine::Analytics::Reset();
     engine::Analytics::SetLogDirectory(dir.path());
-    engine::Time::Reset();
-    engine::SceneManager::UnloadAll();
     engine::Scene& scene = engine::SceneManager::Adopt(std::make_unique<engine::Scene>("frames"));
     scene.CreateObject("writer").AddComponent<FrameOutputsWriter>();
 
@@ -76,10 +75,6 @@ TEST(FrameOutputs, AFrameSavesItsWritesOnceAndFlushesTheLogs) {
         const std::string analytics = ReadAll(dir / "analytics.log");
         EXPECT_EQ(std::count(analytics.begin(), analytics.end(), '\n'), frame);
     }
-    engine::SceneManager::UnloadAll();
-    engine::Log::RemoveSink(&log);
-    engine::Analytics::Reset();
-    engine::SetStore(nullptr);
     EXPECT_EQ(store.GetInt("4"), 3);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "game/storage/StoredValues.h"
@@ -74,15 +75,16 @@ TEST(StoredValues, ValuesTheGameCouldNotHaveWrittenReadAsTheDefault) {
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " read as " + c.expected);
         engine::MemoryStore store;
-        engine::SetStore(&store);
-        StoredValues::ResetWarnings();
         engine::CaptureSink capture;
-        engine::Log::AddSink(&capture);
-        c.put(store, c.key);
-        EXPECT_EQ(Read(c.key, c.kind), c.expected);
-        EXPECT_EQ(Read(c.key, c.kind), c.expected);
-        engine::Log::RemoveSink(&capture);
-        engine::SetStore(nullptr);
+        {
+            engine::EngineScope scope;
+            engine::SetStore(&store);
+            engine::Log::AddSink(&capture);
+            StoredValues::ResetWarnings();
+            c.put(store, c.key);
+            EXPECT_EQ(Read(c.key, c.kind), c.expected);
+            EXPECT_EQ(Read(c.key, c.kind), c.expected);
+        }
         ASSERT_EQ(capture.lines.size(), c.warns ? 1u : 0u); // once, however often it is read
         if (c.warns) {
             EXPECT_TRUE(
