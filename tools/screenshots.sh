@@ -10,12 +10,13 @@ out=docs/screenshots
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-shot() { # NAME FRAMES SCRIPT [ARGS...]
-    local name=$1 frames=$2 script=$3
+shot() { # NAME FRAMES SCRIPT [ARGS...]; SEED=N and SIZE=WxH (window pixels) may be set per picture
+    local name=$1 frames=$2 script=$3 size=${SIZE:-540x960}
     shift 3
     printf '%b' "$script" >"$tmp/$name.script"
-    xvfb-run -a -s "-screen 0 540x960x24" env LIBGL_ALWAYS_SOFTWARE=1 \
-        "$bin" --screenshot "$out/$name.png" --frames "$frames" --script "$tmp/$name.script" --seed 3 "$@" >/dev/null 2>&1
+    xvfb-run -a -s "-screen 0 ${size}x24" env LIBGL_ALWAYS_SOFTWARE=1 \
+        "$bin" --screenshot "$out/$name.png" --size "$size" --frames "$frames" --script "$tmp/$name.script" \
+        --seed "${SEED:-3}" "$@" >/dev/null 2>&1
     echo "wrote $out/$name.png"
 }
 
@@ -24,9 +25,22 @@ fresh() { rm -rf "$tmp/data"; mkdir -p "$tmp/data"; }
 fresh
 shot launch 40 "1 store\n" --scene game --data-dir "$tmp/data"
 
+# An aim with a pair of gates ahead on level 4, once in each theme (the seed draws it).
+for theme in desert:0 dusk:1 meadow:2 glacier:3; do
+    fresh
+    "$bin" store set Stats_MaxFinishedLevel int 3 --data-dir "$tmp/data" >/dev/null
+    SEED=${theme#*:} shot "theme-${theme%:*}" 95 "20 down 0.5 0.75\n" --scene game --data-dir "$tmp/data"
+done
+
+# A kill on level 1: the blade's cut with its damage number and the burst.
 fresh
-"$bin" store set Stats_MaxFinishedLevel int 3 --data-dir "$tmp/data" >/dev/null
-shot throw 150 "20 down 0.5 0.75\n21 up\n30 down 0.5 0.75\n110 up\n" --scene game --data-dir "$tmp/data"
+SEED=7 shot hit 301 "20 down 0.5 0.6\n40 up\n270 down 0.5 0.6\n290 up\n" --scene game --data-dir "$tmp/data"
+
+# The HUD on a 360 x 640 phone (at two device pixels per CSS pixel) during a run.
+fresh
+"$bin" store set Stats_MaxFinishedLevel int 1 --data-dir "$tmp/data" >/dev/null
+"$bin" store set diamond int 12345 --data-dir "$tmp/data" >/dev/null
+SIZE=720x1280 shot phone-360 200 "20 down 0.5 0.75\n21 up\n" --scene game --data-dir "$tmp/data"
 
 fresh
 shot win 150 "20 down 0.5 0.75\n21 up\n40 key w\n" --scene game --data-dir "$tmp/data" --dev
