@@ -25,7 +25,7 @@ struct RunOptions {
     // The window's.
     std::string screenshot; // write the last frame here and exit
     int width = 540, height = 960;
-    bool stats = false;       // log draw calls, draw list and GL times once a second
+    bool stats = false; // log draw calls, draw list and GL times once a second
     // The words that are not options (store mode only: its command and arguments).
     std::vector<std::string> words;
 };
