@@ -17,6 +17,14 @@ int Usage(std::ostream& err, const std::string& message) {
 
 } // namespace
 
+PlatformHooks HeadlessPlatform() {
+    PlatformHooks hooks;
+    hooks.kind = engine::PlatformKind::Headless;
+    hooks.defaultDataDir = DefaultNativeDataDir;
+    hooks.openStore = OpenNativeStore;
+    return hooks;
+}
+
 int RunHeadless(const std::vector<std::string>& args) {
     return RunHeadless(args, std::cerr);
 }
@@ -28,12 +36,8 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     options.needsEnd = true;
     const double dt = parsed.options.frameTime.value_or(kDefaultFrameTime);
 
-    PlatformHooks hooks;
-    hooks.kind = engine::PlatformKind::Headless;
-    hooks.defaultDataDir = DefaultNativeDataDir;
-    hooks.openStore = OpenNativeStore;
+    PlatformHooks hooks = HeadlessPlatform();
     hooks.err = &err;
-
     Session session(std::move(options), std::move(hooks));
     if (session.Start())
         while (session.Step(dt)) {

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/session/Session.h"
+
+// The headless platform: recording devices, the SQLite store in the data directory (the user's
+// data directory when none is given), seed 0. In-process callers (the balancing bot) start their
+// sessions with it too.
+PlatformHooks HeadlessPlatform();
+
 // args are the words after the program name ("--headless" included or not).
 int RunHeadless(const std::vector<std::string>& args);
 int RunHeadless(const std::vector<std::string>& args, std::ostream& err);

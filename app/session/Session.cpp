@@ -132,6 +132,9 @@ void Session::SetUpStore() {
         if (store_ && !dataDir.empty()) engine::Analytics::SetLogDirectory(dataDir);
         if (!store_)
             Err() << "tetherblade: no data directory is known; the store lives in memory for this run\n";
+    } else if (!options_.memoryStore && !options_.dataDir.empty()) {
+        Err() << "tetherblade: this platform keeps no store in a directory; " << options_.dataDir
+              << " is not used and the store lives in memory\n";
     }
     if (!store_) store_ = std::make_unique<engine::MemoryStore>();
     engine::SetStore(store_.get());

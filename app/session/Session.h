@@ -15,7 +15,7 @@
 //     options.seed = 7;
 //     options.memoryStore = true;       // or options.dataDir = DIR
 //     options.logToStderr = false;
-//     Session session(options);
+//     Session session(options, HeadlessPlatform());   // app/headless/HeadlessRunner.h
 //     if (!session.Start()) ...         // session.exitCode(), session.message()
 //     while (session.running()) {
 //         session.BeginFrame();
@@ -60,7 +60,7 @@ struct SessionOptions {
     std::string scene = "boot";
     std::optional<int64_t> frames; // stop after this frame
     std::optional<uint64_t> seed;  // none: the platform's seed (PlatformHooks::seed), else 0
-    std::string dataDir;           // empty: PlatformHooks::defaultDataDir
+    std::string dataDir;           // empty: PlatformHooks::defaultDataDir; needs openStore
     bool memoryStore = false;      // a fresh store in memory, no file and no analytics log
     std::string scriptPath;        // read at construction; its commands run after `script`'s
     std::vector<ScriptCommand> script;

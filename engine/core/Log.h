@@ -65,7 +65,7 @@ public:
 
     static void AddSink(LogSink* sink);
     static void RemoveSink(LogSink* sink);
-    // Called for every line after the sinks; the headless runner traces lines through it.
+    // Called for every line after the sinks; the run session traces lines through it.
     static void SetObserver(std::function<void(std::string_view)> observer);
     // No sink and no observer (the engine scope's reset).
     static void Reset();
