@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/balance/BalanceCommand.h"
 #include "app/cli/StoreCommand.h"
 #include "app/cli/Validate.h"
 #include "app/headless/HeadlessRunner.h"
@@ -15,6 +16,8 @@ int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& win
 }
 
 int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& window, std::ostream& err) {
+    if (!args.empty() && args[0] == "balance")
+        return RunBalance(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "store") {
         return RunStoreCommand(std::vector<std::string>(args.begin() + 1, args.end()), "");
     }

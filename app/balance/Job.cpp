@@ -1,0 +1,88 @@
+#include "app/balance/Job.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace balance {
+
+namespace {
+
+// Upgrade levels each layout is drawn for, levels 1..15 (later levels: the last entry).
+constexpr Upgrades kAssumed[] = {
+    {1, 1, 1}, {1, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 2, 1}, {3, 2, 1}, {3, 2, 1}, {3, 3, 1},
+    {4, 3, 1}, {4, 3, 2}, {4, 4, 2}, {5, 4, 2}, {5, 4, 2}, {5, 5, 2}, {6, 5, 2},
+};
+
+} // namespace
+
+Upgrades AssumedUpgrades(int level) {
+    constexpr int n = static_cast<int>(sizeof kAssumed / sizeof kAssumed[0]);
+    return kAssumed[std::clamp(level, 1, n) - 1];
+}
+
+std::vector<UpgradeState> SweepStates(int level) {
+    const Upgrades assumed = AssumedUpgrades(level);
+    Upgrades ahead = assumed;
+    ahead.damage += 2;
+    ahead.range += 2;
+    return {{"none", Upgrades{}}, {"assumed", assumed}, {"ahead", ahead}};
+}
+
+std::string JobLine(const Job& job) {
+    nlohmann::json j{{"mode", job.mode},
+                     {"policy", bot::PolicyName(job.policy)},
+                     {"seed", job.seed},
+                     {"level", job.level}};
+    if (job.mode == "sweep") {
+        j["upgrades"] = job.state;
+        j["damage"] = job.upgrades.damage;
+        j["range"] = job.upgrades.range;
+        j["income"] = job.upgrades.income;
+    }
+    return j.dump();
+}
+
+std::optional<Job> ParseJobLine(const std::string& line, std::string& error) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (!j.is_object()) {
+        error = "not a JSON object";
+        return std::nullopt;
+    }
+    Job job;
+    try {
+        job.mode = j.at("mode").get<std::string>();
+        const auto policy = bot::ParsePolicy(j.at("policy").get<std::string>());
+        if (!policy) {
+            error = "unknown policy";
+            return std::nullopt;
+        }
+        job.policy = *policy;
+        job.seed = j.at("seed").get<uint64_t>();
+        job.level = j.at("level").get<int>();
+        if (job.mode == "sweep") {
+            job.state = j.value("upgrades", std::string("custom"));
+            job.upgrades.damage = j.value("damage", 1);
+            job.upgrades.range = j.value("range", 1);
+            job.upgrades.income = j.value("income", 1);
+        } else if (job.mode != "campaign") {
+            error = "mode must be sweep or campaign";
+            return std::nullopt;
+        }
+    } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    if (job.level < 1 || job.level > 999 || job.upgrades.damage < 1 || job.upgrades.range < 1 ||
+        job.upgrades.income < 1) {
+        error = "level and upgrade levels must be 1 or more";
+        return std::nullopt;
+    }
+    return job;
+}
+
+std::vector<GameRow> RunJob(const Job& job, const PlaySettings& settings) {
+    if (job.mode == "campaign") return PlayCampaign(job.level, job.policy, job.seed, settings);
+    return {PlaySweepGame(job.level, job.policy, job.seed, job.state, job.upgrades, settings)};
+}
+
+} // namespace balance

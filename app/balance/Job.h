@@ -1,0 +1,41 @@
+// One independent piece of a balancing batch: a sweep game (level, policy, seed, upgrade state) or
+// a whole campaign (policy, seed, last level). A job is one JSON line, so a batch written with
+// --jobs-out can be cut into parts and run anywhere with --run-jobs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/balance/Play.h"
+#include "app/balance/bot/Policy.h"
+
+namespace balance {
+
+struct Job {
+    std::string mode = "sweep"; // "sweep" or "campaign"
+    bot::PolicyKind policy = bot::PolicyKind::Novice;
+    uint64_t seed = 1;
+    int level = 1;     // sweep: the level played; campaign: the last level
+    std::string state; // sweep: the upgrade state's name
+    Upgrades upgrades; // sweep: its levels
+};
+
+std::string JobLine(const Job& job);
+// nullopt and error set when the line is not a job.
+std::optional<Job> ParseJobLine(const std::string& line, std::string& error);
+
+std::vector<GameRow> RunJob(const Job& job, const PlaySettings& settings);
+
+// The upgrade states of a sweep at a level: "none" (every upgrade at level 1), "assumed" (what the
+// level's layout is drawn for) and "ahead" (two damage and range levels more).
+struct UpgradeState {
+    std::string name;
+    Upgrades upgrades;
+};
+std::vector<UpgradeState> SweepStates(int level);
+// What the layout of a level is drawn for: the upgrades a player is expected to own by then.
+Upgrades AssumedUpgrades(int level);
+
+} // namespace balance

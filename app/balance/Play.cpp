@@ -1,0 +1,121 @@
+#include "app/balance/Play.h"
+
+#include <algorithm>
+
+#include "app/balance/EngineFinger.h"
+#include "app/balance/GameRun.h"
+#include "app/balance/ScreenReader.h"
+#include "app/balance/bot/Bot.h"
+#include "game/upgrades/UpgradeFormulas.h"
+
+namespace balance {
+
+namespace {
+
+// The bot glances at the interface a few times a second while it runs; every frame otherwise.
+constexpr int kInterfaceEvery = 6;
+
+// Runs frames until the referee notes one more outcome or the time limit passes.
+struct Driver {
+    GameRun& run;
+    bot::Bot& player;
+    ScreenReader reader;
+    EngineFinger finger;
+    bot::Screen screen;
+    int64_t frame = 0;
+
+    bool UntilOutcome(double limit) {
+        const int before = run.notes().wins + run.notes().fails;
+        const double start = run.time();
+        while (run.ok() && run.time() - start < limit) {
+            run.BeginFrame();
+            reader.Read(screen, frame % kInterfaceEvery == 0 || !screen.runnerSeen || player.finishShown());
+            player.Step(screen, static_cast<float>(run.frameTime()), finger);
+            run.Step();
+            ++frame;
+            if (run.notes().wins + run.notes().fails > before) return true;
+        }
+        return false;
+    }
+};
+
+int CheapestPrice(const GameRun& run) {
+    namespace f = Korvel::UpgradeFormulas;
+    return std::min({f::PowerPrice(run.damageLevel()), f::PowerPrice(run.rangeLevel()),
+                     f::IncomePrice(run.incomeLevel())});
+}
+
+} // namespace
+
+GameRow PlaySweepGame(int level, bot::PolicyKind policy, uint64_t seed, const std::string& stateName,
+                      const Upgrades& upgrades, const PlaySettings& settings) {
+    GameRow row;
+    row.mode = "sweep";
+    row.policy = std::string(bot::PolicyName(policy));
+    row.seed = seed;
+    row.level = level;
+    row.upgradeState = stateName;
+    InstallState install;
+    install.levelsWon = level - 1;
+    install.damageLevel = row.damageLevel = upgrades.damage;
+    install.rangeLevel = row.rangeLevel = upgrades.range;
+    install.incomeLevel = row.incomeLevel = upgrades.income;
+    GameRun run(install, seed, settings.frameTime);
+    if (!run.ok()) {
+        row.timedOut = true;
+        return row;
+    }
+    bot::Bot player(policy, seed, false);
+    Driver driver{run, player};
+    const bool ended = driver.UntilOutcome(settings.gameSecondsLimit);
+    row.timedOut = !ended;
+    row.won = run.notes().wins > 0;
+    row.gauntlet = run.notes().lastGauntlet;
+    row.progress = run.notes().lastProgress;
+    row.diamondsAfter = run.diamonds();
+    row.diamondsEarned = row.diamondsAfter;
+    row.seconds = static_cast<float>(run.time());
+    row.playMinutes = row.seconds / 60.0f;
+    return row;
+}
+
+std::vector<GameRow> PlayCampaign(int lastLevel, bot::PolicyKind policy, uint64_t seed,
+                                  const PlaySettings& settings) {
+    std::vector<GameRow> rows;
+    GameRun run(InstallState{}, seed, settings.frameTime);
+    if (!run.ok()) return rows;
+    bot::Bot player(policy, seed, true);
+    Driver driver{run, player};
+    int attempt = 0;
+    while (run.levelsWon() < lastLevel) {
+        const int level = run.levelsWon() + 1;
+        const double start = run.time();
+        const int diamondsBefore = run.diamonds();
+        GameRow row;
+        row.mode = "campaign";
+        row.policy = std::string(bot::PolicyName(policy));
+        row.seed = seed;
+        row.level = level;
+        row.upgradeState = "campaign";
+        row.attempt = ++attempt;
+        const bool ended = driver.UntilOutcome(settings.gameSecondsLimit);
+        row.timedOut = !ended;
+        row.won = run.levelsWon() >= level;
+        row.gauntlet = row.won ? run.notes().lastGauntlet : 0.0f;
+        row.progress = run.notes().lastProgress;
+        row.damageLevel = run.damageLevel();
+        row.rangeLevel = run.rangeLevel();
+        row.incomeLevel = run.incomeLevel();
+        row.diamondsAfter = run.diamonds();
+        row.diamondsEarned = std::max(0, row.diamondsAfter - diamondsBefore);
+        row.seconds = static_cast<float>(run.time() - start);
+        row.playMinutes = static_cast<float>(run.time() / 60.0);
+        row.nextPrice = CheapestPrice(run);
+        rows.push_back(row);
+        if (row.won) attempt = 0;
+        if (!ended || attempt >= settings.attemptsLimit) break;
+    }
+    return rows;
+}
+
+} // namespace balance

@@ -1,0 +1,35 @@
+// The three kinds of player the bot plays, as numbers: how long a hold lasts, how late it reacts,
+// how it picks gates and upgrades. Every policy carries its own noise (Noise.h), seeded per game.
+//
+//   novice  holds about one second (+-0.3 s), throws again as soon as the blades are back, reacts
+//           250 ms late, steers towards a random gate of a pair, buys the cheapest upgrade it can;
+//   casual  holds until the aim line reaches the nearest enemy in its lane, misjudging that length
+//           by up to 20 %, prefers damage gates, buys damage first;
+//   expert  holds until the aim line reaches the nearest enemy in its lane (within 5 %), picks the
+//           better gate of each pair, buys by value per diamond.
+// Every reaction is the policy's delay +-30 %.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bot {
+
+enum class PolicyKind { Novice, Casual, Expert };
+
+struct Policy {
+    PolicyKind kind = PolicyKind::Novice;
+    float reaction = 0.25f;     // seconds between seeing something and acting on it
+    float reactionNoise = 0.3f; // +- fraction on each reaction
+    float holdSeconds = 1.0f;   // novice: the planned hold
+    float holdNoise = 0.3f;     // novice: +- on the hold
+    float reachError = 0.0f;    // casual, expert: +- fraction on the judged aim length
+    float tapInterval = 0.35f;  // seconds between taps on the interface
+};
+
+Policy PolicyFor(PolicyKind kind);
+std::string_view PolicyName(PolicyKind kind);
+std::optional<PolicyKind> ParsePolicy(std::string_view name);
+
+} // namespace bot
