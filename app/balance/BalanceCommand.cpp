@@ -15,7 +15,7 @@
 
 const char* const kBalanceUsage =
     "usage: tetherblade balance sweep|campaign [--policy novice|casual|expert] [--levels A-B]\n"
-    "                           [--seeds N] [--first-seed S] [-j N] [--dt S] --out DIR\n"
+    "                           [--seeds N] [--first-seed S] [-j N] [--dt S] [--touches DIR] --out DIR\n"
     "       tetherblade balance sweep|campaign ... --jobs-out FILE\n"
     "       tetherblade balance --run-jobs FILE [-j N] [--dt S] --out DIR";
 
@@ -32,7 +32,7 @@ struct BalanceOptions {
     uint64_t firstSeed = 1;
     int workers = 0;
     double frameTime = 1.0 / 60.0;
-    std::string out, jobsOut, runJobs;
+    std::string out, jobsOut, runJobs, touches;
 };
 
 bool ParseInt(const std::string& s, int& v) {
@@ -56,7 +56,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, BalanceOp
         };
         std::optional<std::string> v;
         if (a != "--policy" && a != "--levels" && a != "--seeds" && a != "--first-seed" && a != "-j" &&
-            a != "--jobs" && a != "--dt" && a != "--out" && a != "--jobs-out" && a != "--run-jobs")
+            a != "--jobs" && a != "--dt" && a != "--out" && a != "--jobs-out" && a != "--run-jobs" &&
+            a != "--touches")
             return "unknown option " + a;
         if (!(v = value())) return a + " needs a value";
         if (a == "--policy") {
@@ -91,6 +92,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, BalanceOp
                 return "--dt must be above 0 and at most 1/3";
         } else if (a == "--out") {
             o.out = *v;
+        } else if (a == "--touches") {
+            o.touches = *v;
         } else if (a == "--jobs-out") {
             o.jobsOut = *v;
         } else {
@@ -198,6 +201,7 @@ int RunBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     balance::PlaySettings settings;
     settings.frameTime = o.frameTime;
+    settings.touchesDir = o.touches;
     ProgressBar bar(err);
     const auto start = std::chrono::steady_clock::now();
     const balance::BatchResult batch =

@@ -1,6 +1,8 @@
 #include "app/balance/Job.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace balance {
@@ -9,8 +11,8 @@ namespace {
 
 // Upgrade levels each layout is drawn for, levels 1..15 (later levels: the last entry).
 constexpr Upgrades kAssumed[] = {
-    {1, 1, 1}, {1, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 2, 1}, {3, 2, 1}, {3, 2, 1}, {3, 3, 1},
-    {4, 3, 1}, {4, 3, 2}, {4, 4, 2}, {5, 4, 2}, {5, 4, 2}, {5, 5, 2}, {6, 5, 2},
+    {1, 1, 1}, {1, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {2, 1, 1}, {3, 1, 1}, {3, 1, 1},
+    {3, 1, 1}, {4, 1, 1}, {4, 1, 1}, {5, 1, 1}, {5, 1, 1}, {5, 1, 1}, {6, 1, 1},
 };
 
 } // namespace
@@ -80,9 +82,35 @@ std::optional<Job> ParseJobLine(const std::string& line, std::string& error) {
     return job;
 }
 
+std::string JobName(const Job& job) {
+    std::string name =
+        job.mode + "-" + std::string(bot::PolicyName(job.policy)) + "-level" + std::to_string(job.level);
+    if (job.mode == "sweep") name += "-" + job.state;
+    return name + "-seed" + std::to_string(job.seed);
+}
+
 std::vector<GameRow> RunJob(const Job& job, const PlaySettings& settings) {
-    if (job.mode == "campaign") return PlayCampaign(job.level, job.policy, job.seed, settings);
-    return {PlaySweepGame(job.level, job.policy, job.seed, job.state, job.upgrades, settings)};
+    std::vector<std::string> touches;
+    PlaySettings s = settings;
+    if (!settings.touchesDir.empty()) s.touchScript = &touches;
+    std::vector<GameRow> rows = job.mode == "campaign"
+                                    ? PlayCampaign(job.level, job.policy, job.seed, s)
+                                    : std::vector<GameRow>{PlaySweepGame(job.level, job.policy, job.seed,
+                                                                         job.state, job.upgrades, s)};
+    if (!settings.touchesDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(settings.touchesDir, ec);
+        std::ofstream out(std::filesystem::path(settings.touchesDir) / (JobName(job) + ".txt"));
+        out << "# " << JobLine(job) << "\n# replay: tetherblade --headless --scene game --seed " << job.seed
+            << " --script FILE (a fresh data directory; sweep games past level 1 need its install state)\n";
+        for (const std::string& line : touches)
+            out << line << '\n';
+        double seconds = 0.0;
+        for (const GameRow& r : rows)
+            seconds += r.seconds;
+        out << static_cast<long long>(seconds / settings.frameTime) + 2 << " quit\n";
+    }
+    return rows;
 }
 
 } // namespace balance

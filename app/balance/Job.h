@@ -26,6 +26,9 @@ std::string JobLine(const Job& job);
 // nullopt and error set when the line is not a job.
 std::optional<Job> ParseJobLine(const std::string& line, std::string& error);
 
+// A file name for the job: mode, policy, level, state and seed.
+std::string JobName(const Job& job);
+
 std::vector<GameRow> RunJob(const Job& job, const PlaySettings& settings);
 
 // The upgrade states of a sweep at a level: "none" (every upgrade at level 1), "assumed" (what the

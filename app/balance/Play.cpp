@@ -1,11 +1,14 @@
 #include "app/balance/Play.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "app/balance/EngineFinger.h"
 #include "app/balance/GameRun.h"
 #include "app/balance/ScreenReader.h"
 #include "app/balance/bot/Bot.h"
+#include "engine/input/Input.h"
 #include "game/upgrades/UpgradeFormulas.h"
 
 namespace balance {
@@ -15,14 +18,51 @@ namespace {
 // The bot glances at the interface a few times a second while it runs; every frame otherwise.
 constexpr int kInterfaceEvery = 6;
 
+// The engine's finger, optionally writing each touch down as a script line.
+class ScriptedFinger : public bot::Finger {
+public:
+    ScriptedFinger(std::vector<std::string>* script, const int64_t& frame) : script_(script), frame_(frame) {}
+    void Down(bot::Point at) override {
+        Note("down", &at);
+        finger_.Down(at);
+    }
+    void Move(bot::Point to) override {
+        Note("move", &to);
+        finger_.Move(to);
+    }
+    void Up() override {
+        Note("up", nullptr);
+        finger_.Up();
+    }
+
+private:
+    void Note(const char* what, const bot::Point* at) {
+        if (!script_) return;
+        std::string line = std::to_string(frame_ + 1) + " " + what;
+        if (at) {
+            const engine::Vec2 size = engine::Input::screenSize();
+            char xy[64];
+            std::snprintf(xy, sizeof xy, " %.9g %.9g", at->x / size.x, at->y / size.y);
+            line += xy;
+        }
+        script_->push_back(line);
+    }
+
+    EngineFinger finger_;
+    std::vector<std::string>* script_;
+    const int64_t& frame_;
+};
+
 // Runs frames until the referee notes one more outcome or the time limit passes.
 struct Driver {
+    Driver(GameRun& r, bot::Bot& p, std::vector<std::string>* script)
+        : run(r), player(p), finger(script, frame) {}
     GameRun& run;
     bot::Bot& player;
     ScreenReader reader;
-    EngineFinger finger;
+    int64_t frame = 0; // frames played, the first one 0
+    ScriptedFinger finger;
     bot::Screen screen;
-    int64_t frame = 0;
 
     bool UntilOutcome(double limit) {
         const int before = run.notes().wins + run.notes().fails;
@@ -66,7 +106,7 @@ GameRow PlaySweepGame(int level, bot::PolicyKind policy, uint64_t seed, const st
         return row;
     }
     bot::Bot player(policy, seed, false);
-    Driver driver{run, player};
+    Driver driver(run, player, settings.touchScript);
     const bool ended = driver.UntilOutcome(settings.gameSecondsLimit);
     row.timedOut = !ended;
     row.won = run.notes().wins > 0;
@@ -85,7 +125,7 @@ std::vector<GameRow> PlayCampaign(int lastLevel, bot::PolicyKind policy, uint64_
     GameRun run(InstallState{}, seed, settings.frameTime);
     if (!run.ok()) return rows;
     bot::Bot player(policy, seed, true);
-    Driver driver{run, player};
+    Driver driver(run, player, settings.touchScript);
     int attempt = 0;
     while (run.levelsWon() < lastLevel) {
         const int level = run.levelsWon() + 1;

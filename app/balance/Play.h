@@ -40,6 +40,11 @@ struct PlaySettings {
     double frameTime = 1.0 / 60.0;
     double gameSecondsLimit = 240.0;
     int attemptsLimit = 20; // campaign: give up a level after this many tries
+    // When set, every touch the bot makes is added as a line of the headless runner's script
+    // ("FRAME down X Y" with X, Y in 0..1), so a game can be replayed without the bot.
+    std::vector<std::string>* touchScript = nullptr;
+    // When not empty, every job writes its touches there as such a script (Job.h names the file).
+    std::string touchesDir;
 };
 
 GameRow PlaySweepGame(int level, bot::PolicyKind policy, uint64_t seed, const std::string& stateName,

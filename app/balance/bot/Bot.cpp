@@ -242,6 +242,7 @@ void Bot::Steer(const Screen& s, Finger& f) {
     }
     if (!nearest) {
         gateSide_ = 0;
+        if (policy_.kind != PolicyKind::Novice) Recenter(s, f);
         return;
     }
     const float pairDepth = Depth(nearest->pixelsPerUnit);
@@ -275,6 +276,27 @@ void Bot::Steer(const Screen& s, Finger& f) {
     }
     gatePairDepth_ = pairDepth;
 
+    const SeenGate& target = *(gateSide_ < 0 ? left : right);
+    Stroke(s, f, Lateral(s, target) - Lateral(s, s.runner), 0.35f); // towards the gate's middle
+}
+
+void Bot::Recenter(const Screen& s, Finger& f) {
+    // The middle of the lane is where the nearest diamond or enemy straight ahead stands.
+    const float runnerDepth = Depth(s.runner.pixelsPerUnit);
+    const Seen* mark = nullptr;
+    auto consider = [&](const Seen& thing) {
+        const float ahead = Depth(thing.pixelsPerUnit) - runnerDepth;
+        if (ahead <= 0.0f || std::fabs(Lateral(s, thing) - Lateral(s, s.runner)) > kLaneHalfWidth) return;
+        if (!mark || Depth(thing.pixelsPerUnit) < Depth(mark->pixelsPerUnit)) mark = &thing;
+    };
+    for (const Seen& d : s.diamonds)
+        consider(d);
+    for (const SeenEnemy& e : s.enemies)
+        consider(e);
+    if (mark) Stroke(s, f, Lateral(s, *mark) - Lateral(s, s.runner), 0.2f);
+}
+
+void Bot::Stroke(const Screen& s, Finger& f, float offset, float deadZone) {
     if (now_ < steerUntil_) {
         if (down_) {
             fingerAt_.x = std::clamp(fingerAt_.x + steerPerSecond_ * dt_, 0.02f * s.width, 0.98f * s.width);
@@ -282,10 +304,7 @@ void Bot::Steer(const Screen& s, Finger& f) {
         }
         return;
     }
-    if (now_ < steerUntil_ + kSettleSeconds) return;
-    const SeenGate& target = *(gateSide_ < 0 ? left : right);
-    const float offset = Lateral(s, target) - Lateral(s, s.runner); // world units to the gate's middle
-    if (std::fabs(offset) < 0.35f) return;
+    if (now_ < steerUntil_ + kSettleSeconds || std::fabs(offset) < deadZone) return;
     if (!down_) Press(s, f);
     // A drag across the whole screen moves the runner one unit sideways.
     steerPerSecond_ = std::clamp(offset, -0.6f, 0.6f) * s.width / kStrokeSeconds;

@@ -38,6 +38,10 @@ private:
     int ChooseUpgrade(const Screen& s);
     void Aim(const Screen& s, Finger& f);
     void Steer(const Screen& s, Finger& f);
+    // Casual and expert players come back to the middle of the lane once a gate pair is behind.
+    void Recenter(const Screen& s, Finger& f);
+    // A short drag moving the runner offset world units sideways, unless it is within deadZone.
+    void Stroke(const Screen& s, Finger& f, float offset, float deadZone);
     void Press(const Screen& s, Finger& f);
     void Lift(Finger& f);
     void Tap(Point at, Finger& f);

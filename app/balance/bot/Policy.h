@@ -7,7 +7,8 @@
 //           by up to 20 %, prefers damage gates, buys damage first;
 //   expert  holds until the aim line reaches the nearest enemy in its lane (within 5 %), picks the
 //           better gate of each pair, buys by value per diamond.
-// Every reaction is the policy's delay +-30 %.
+// Every reaction is the policy's delay +-30 %. Casual and expert players steer back to the middle
+// of the lane once a gate pair is behind them; a novice stays where its gate took it.
 #pragma once
 
 #include <optional>
