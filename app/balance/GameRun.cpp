@@ -4,18 +4,13 @@
 #include <functional>
 #include <string_view>
 
-#include "app/session/AssetRoot.h"
+#include "app/session/Session.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/scene/Transform.h"
-#include "engine/store/MemoryStore.h"
-#include "engine/ui/UiHooks.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/storage/StorageKeys.h"
 
 namespace balance {
@@ -42,55 +37,45 @@ float WorldZ(engine::Scene& scene, std::string_view path) {
 } // namespace
 
 struct GameRun::Impl {
-    engine::MemoryStore store;
+    std::unique_ptr<Session> session;
     std::unique_ptr<NoteSink> sink;
-    bool loaded = false;
 };
 
 GameRun::GameRun(const InstallState& install, uint64_t seed, double frameTime)
     : impl_(std::make_unique<Impl>()), frameTime_(frameTime) {
     namespace keys = Korvel::StorageKeys;
-    engine::Time::Reset();
-    engine::Input::Reset();
-    engine::ui::InstallInputHooks();
-    engine::Platform::SetKind(engine::PlatformKind::Headless);
-    engine::Random::Seed(seed);
-    impl_->store.SetInt(keys::kMaxFinishedLevel, install.levelsWon);
-    impl_->store.SetInt(keys::kDamageLevel, install.damageLevel);
-    impl_->store.SetInt(keys::kMaxThrowLevel, install.rangeLevel);
-    impl_->store.SetInt(keys::kIncomeLevel, install.incomeLevel);
-    impl_->store.SetInt(keys::kDiamond, install.diamonds);
-    engine::SetStore(&impl_->store);
+    SessionOptions options;
+    options.scene = "game";
+    options.seed = seed;
+    options.memoryStore = true;
+    options.logToStderr = false;
+    impl_->session = std::make_unique<Session>(options);
+    // The install state is in the store before the game scene first reads it.
+    engine::KeyValueStore& store = engine::Store();
+    store.SetInt(keys::kMaxFinishedLevel, install.levelsWon);
+    store.SetInt(keys::kDamageLevel, install.damageLevel);
+    store.SetInt(keys::kMaxThrowLevel, install.rangeLevel);
+    store.SetInt(keys::kIncomeLevel, install.incomeLevel);
+    store.SetInt(keys::kDiamond, install.diamonds);
     impl_->sink = std::make_unique<NoteSink>([this](std::string_view line) { Observe(line); });
     engine::Log::AddSink(impl_->sink.get());
-
-    engine::SceneManager::SetAssetRoot(FindAssetRoot());
-    impl_->loaded = true;
-    if (!engine::SceneManager::Load("game", error_)) return;
-    ok_ = true;
+    ok_ = impl_->session->Start();
+    if (!ok_) error_ = impl_->session->message();
 }
 
 GameRun::~GameRun() {
-    if (impl_->loaded) engine::SceneManager::UnloadAll();
     engine::Log::RemoveSink(impl_->sink.get());
-    engine::SetStore(nullptr);
-    engine::Input::Reset();
-    engine::Time::Reset();
-    engine::Platform::Reset();
+    impl_->session.reset();
 }
 
 void GameRun::BeginFrame() {
-    engine::Input::BeginFrame();
+    impl_->session->BeginFrame();
 }
 
 void GameRun::Step() {
-    engine::Time::BeginFrame(frameTime_);
-    engine::SceneManager::Frame();
+    ok_ = impl_->session->Step(frameTime_) && ok_;
     time_ += frameTime_;
-    if (engine::SceneManager::failed()) {
-        ok_ = false;
-        error_ = engine::SceneManager::error();
-    }
+    if (!ok_ && error_.empty()) error_ = impl_->session->message();
 }
 
 void GameRun::Observe(std::string_view line) {
@@ -115,19 +100,19 @@ void GameRun::TakeMeasure(bool won) {
 }
 
 int GameRun::diamonds() const {
-    return impl_->store.GetInt(Korvel::StorageKeys::kDiamond, 0);
+    return engine::Store().GetInt(Korvel::StorageKeys::kDiamond, 0);
 }
 int GameRun::damageLevel() const {
-    return impl_->store.GetInt(Korvel::StorageKeys::kDamageLevel, 1);
+    return engine::Store().GetInt(Korvel::StorageKeys::kDamageLevel, 1);
 }
 int GameRun::rangeLevel() const {
-    return impl_->store.GetInt(Korvel::StorageKeys::kMaxThrowLevel, 1);
+    return engine::Store().GetInt(Korvel::StorageKeys::kMaxThrowLevel, 1);
 }
 int GameRun::incomeLevel() const {
-    return impl_->store.GetInt(Korvel::StorageKeys::kIncomeLevel, 1);
+    return engine::Store().GetInt(Korvel::StorageKeys::kIncomeLevel, 1);
 }
 int GameRun::levelsWon() const {
-    return impl_->store.GetInt(Korvel::StorageKeys::kMaxFinishedLevel, 0);
+    return engine::Store().GetInt(Korvel::StorageKeys::kMaxFinishedLevel, 0);
 }
 
 } // namespace balance

@@ -1,4 +1,4 @@
-// One run of the game scene for the balancing tool, from a given install state (levels won,
+// One run of the game scene for the balancing tool through a Session, from a given install state (levels won,
 // upgrade levels, diamonds in the store), with a fixed seed and frame time. Between BeginFrame and
 // Step the caller feeds the input; after Step it reads the screen.
 //

@@ -6,6 +6,7 @@
 #include "engine/fx/Camera.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/fx/StickFigureRenderer.h"
 #include "engine/fx/TextMeshLabel.h"
 #include "engine/input/Input.h"
 #include "engine/rope/Rope.h"
@@ -61,14 +62,16 @@ void ScreenReader::Reindex(engine::Scene& scene) {
         for (engine::Transform* child : o->transform().children())
             stack.push_back(&child->object());
         if (auto* line = o->GetComponent<engine::LineRenderer>()) lines_.push_back(line);
+        engine::Transform* parent = o->transform().parent();
+        engine::TextMeshLabel* label = parent ? LabelUnder(parent->object()) : nullptr;
+        if (auto* figure = o->GetComponent<engine::StickFigureRenderer>()) {
+            drawn_.push_back({Kind::Figure, figure, label});
+            continue;
+        }
         auto* mesh = o->GetComponent<engine::MeshRenderer>();
         if (!mesh) continue;
         const std::string& m = mesh->mesh;
-        engine::Transform* parent = o->transform().parent();
-        engine::TextMeshLabel* label = parent ? LabelUnder(parent->object()) : nullptr;
-        if (m == "stickman")
-            drawn_.push_back({Kind::Figure, mesh, label});
-        else if (m == "gate")
+        if (m == "gate")
             drawn_.push_back({Kind::Gate, mesh, label});
         else if (m == "diamond")
             drawn_.push_back({Kind::Diamond, mesh, nullptr});

@@ -17,6 +17,7 @@
 
 namespace engine {
 class MeshRenderer;
+class Renderer;
 class TextMeshLabel;
 class LineRenderer;
 class Camera;
@@ -39,7 +40,7 @@ private:
     enum class Kind { Figure, Gate, Diamond, Blade };
     struct Drawn {
         Kind kind;
-        engine::MeshRenderer* renderer;
+        engine::Renderer* renderer;
         engine::TextMeshLabel* label; // the text written over it, nullptr when there is none
     };
 
