@@ -15,8 +15,11 @@ namespace balance {
 
 namespace {
 
-// The bot glances at the interface a few times a second while it runs; every frame otherwise.
-constexpr int kInterfaceEvery = 6;
+// How often the bot reads the interface, in frames: twice a second while it runs (it only waits
+// for the finish screen then), ten times a second before and after a run. Reading it walks every
+// canvas of the scene, so it is kept off the frames that do not need it.
+constexpr int kInterfaceWhileRunning = 30;
+constexpr int kInterfaceOtherwise = 6;
 
 // The engine's finger, optionally writing each touch down as a script line.
 class ScriptedFinger : public bot::Finger {
@@ -69,7 +72,8 @@ struct Driver {
         const double start = run.time();
         while (run.ok() && run.time() - start < limit) {
             run.BeginFrame();
-            reader.Read(screen, frame % kInterfaceEvery == 0 || !screen.runnerSeen || player.finishShown());
+            const int every = player.running() ? kInterfaceWhileRunning : kInterfaceOtherwise;
+            reader.Read(screen, frame % every == 0);
             player.Step(screen, static_cast<float>(run.frameTime()), finger);
             run.Step();
             ++frame;

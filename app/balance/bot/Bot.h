@@ -24,6 +24,8 @@ public:
 
     // What the bot has read from the screen: a finish screen is showing, and which one.
     bool finishShown() const { return finishShown_; }
+    // The bot has set the runner going and plays until a finish screen shows.
+    bool running() const { return phase_ == Phase::Running; }
     bool wonShown() const { return wonShown_; }
     int upgradesTapped() const { return upgradesTapped_; }
 
