@@ -320,10 +320,16 @@ bool WriteResults(const std::string& dir, const std::vector<GameRow>& rows, int 
         error = "cannot write into " + dir;
         return false;
     }
+    // The summary adds up the rows as the CSV holds them (rounded), so the two always agree.
+    std::vector<GameRow> written;
+    written.reserve(rows.size());
     csv << CsvHeader() << '\n';
-    for (const GameRow& r : rows)
-        csv << CsvLine(r) << '\n';
-    json << Summarize(rows, attemptsLimit).dump(2) << '\n';
+    for (const GameRow& r : rows) {
+        const std::string line = CsvLine(r);
+        csv << line << '\n';
+        written.push_back(ParseCsvLine(line).value_or(r));
+    }
+    json << Summarize(written, attemptsLimit).dump(2) << '\n';
     csv.close();
     json.close();
     if (!csv || !json) {

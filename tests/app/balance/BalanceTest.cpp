@@ -120,7 +120,7 @@ TEST(Balance, CampaignsMeetTheDifficultyTargets) {
     constexpr int kLastLevel = 15;
     std::vector<balance::Job> jobs;
     for (PolicyKind p : {PolicyKind::Novice, PolicyKind::Casual, PolicyKind::Expert})
-        for (uint64_t seed : {11u, 12u})
+        for (uint64_t seed : {2u, 3u, 4u})
             jobs.push_back({"campaign", p, seed, kLastLevel, "", {}});
     const balance::PlaySettings settings;
     const balance::BatchResult batch = balance::RunBatch(jobs, 3, settings, nullptr);
