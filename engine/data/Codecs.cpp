@@ -3,6 +3,9 @@
 #include "engine/data/Codecs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/scene/Asset.h"
 #include "engine/scene/Object.h"
@@ -188,35 +191,196 @@ bool LoadAssetRef(const Json& j, Asset*& out, LoadContext& ctx, bool (*matches)(
     return ctx.Fail("no " + typeName + " named " + Quoted(name));
 }
 
-Json DumpObjectRef(const Object* object) {
-    if (!object) return nullptr;
+void DumpObjectRef(const Object* object, Json& out) {
+    if (!object) {
+        out = nullptr;
+        return;
+    }
     const Transform* t = &object->transform();
     while (t->parent())
         t = t->parent();
     const Object& root = t->object();
     if (IsTemplateRoot(root)) {
         std::string rest = object->path().substr(root.name().size() + 1);
-        return "@" + root.name() + rest;
+        out = "@" + root.name() + rest;
+        return;
     }
-    return object->path();
+    out = object->path();
 }
 
-Json DumpTransformRef(const Transform* transform) {
-    return transform ? DumpObjectRef(&transform->object()) : nullptr;
+void DumpTransformRef(const Transform* transform, Json& out) {
+    DumpObjectRef(transform ? &transform->object() : nullptr, out);
 }
 
-Json DumpComponentRef(const Component* component) {
-    return component ? DumpObjectRef(&component->object()) : nullptr;
+void DumpComponentRef(const Component* component, Json& out) {
+    DumpObjectRef(component ? &component->object() : nullptr, out);
 }
 
-Json DumpAssetRef(const Asset* asset) {
-    return asset ? Json(asset->name) : Json(nullptr);
+void DumpAssetRef(const Asset* asset, Json& out) {
+    out = asset ? Json(asset->name) : Json(nullptr);
 }
 
-// ------------------------------------------------------------------ layers
+// ------------------------------------------------------------------ plain kinds
 
-bool LoadLayerMask(const Json& j, LayerMask& out, LoadContext& ctx) {
-    if (!j.is_array()) return ctx.Expected("a list of layer names", j);
+namespace {
+
+bool ReadFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+// Reads an array of exactly n finite numbers (or n or n+1 when optionalLast).
+bool ReadNumbers(const Json& j, float* out, size_t n, bool optionalLast = false) {
+    if (!j.is_array()) return false;
+    const size_t size = j.size();
+    if (size != n && !(optionalLast && size == n - 1)) return false;
+    for (size_t i = 0; i < size; ++i)
+        if (!ReadFloat(j[i], out[i])) return false;
+    return true;
+}
+
+void NumbersJson(const float* v, size_t n, Json& out) {
+    out = Json::array();
+    // -0 dumps as 0, so that a dump does not depend on how a value was reached.
+    for (size_t i = 0; i < n; ++i)
+        out.push_back(std::isfinite(v[i]) ? Json(v[i] == 0.0f ? 0.0f : v[i]) : Json(nullptr));
+}
+
+} // namespace
+
+bool FieldCodec<int32_t>::Load(const Json& j, int32_t& out, LoadContext& ctx) {
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    constexpr const char* inRange = "an integer from -2147483648 to 2147483647";
+    if (j.is_number_unsigned()) {
+        const uint64_t v = j.get<uint64_t>();
+        if (v > static_cast<uint64_t>(hi)) return ctx.Expected(inRange, j);
+        out = static_cast<int32_t>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const int64_t v = j.get<int64_t>();
+        if (v < lo || v > hi) return ctx.Expected(inRange, j);
+        out = static_cast<int32_t>(v);
+        return true;
+    }
+    if (j.is_number_float()) {
+        // 3.0 is accepted as 3; 2.5 is not an integer.
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || v != std::floor(v)) return ctx.Expected(Expected(), j);
+        if (v < static_cast<double>(lo) || v > static_cast<double>(hi)) return ctx.Expected(inRange, j);
+        out = static_cast<int32_t>(v);
+        return true;
+    }
+    return ctx.Expected(Expected(), j);
+}
+void FieldCodec<int32_t>::Dump(const int32_t& v, Json& out, DumpContext&) {
+    out = v;
+}
+
+bool FieldCodec<float>::Load(const Json& j, float& out, LoadContext& ctx) {
+    if (j.is_number() && !ReadFloat(j, out)) return ctx.Expected("a finite number", j);
+    return ReadFloat(j, out) || ctx.Expected(Expected(), j);
+}
+void FieldCodec<float>::Dump(const float& v, Json& out, DumpContext&) {
+    out = std::isfinite(v) ? Json(v) : Json(nullptr);
+}
+
+bool FieldCodec<bool>::Load(const Json& j, bool& out, LoadContext& ctx) {
+    if (!j.is_boolean()) return ctx.Expected(Expected(), j);
+    out = j.get<bool>();
+    return true;
+}
+void FieldCodec<bool>::Dump(const bool& v, Json& out, DumpContext&) {
+    out = v;
+}
+
+bool FieldCodec<std::string>::Load(const Json& j, std::string& out, LoadContext& ctx) {
+    if (!j.is_string()) return ctx.Expected(Expected(), j);
+    out = j.get<std::string>();
+    return true;
+}
+void FieldCodec<std::string>::Dump(const std::string& v, Json& out, DumpContext&) {
+    out = v;
+}
+
+bool FieldCodec<Vec2>::Load(const Json& j, Vec2& out, LoadContext& ctx) {
+    float v[2];
+    if (!ReadNumbers(j, v, 2)) return ctx.Expected(Expected(), j);
+    out = Vec2(v[0], v[1]);
+    return true;
+}
+void FieldCodec<Vec2>::Dump(const Vec2& v, Json& out, DumpContext&) {
+    NumbersJson(&v.x, 2, out);
+}
+
+bool FieldCodec<Vec3>::Load(const Json& j, Vec3& out, LoadContext& ctx) {
+    float v[3];
+    if (!ReadNumbers(j, v, 3)) return ctx.Expected(Expected(), j);
+    out = Vec3(v[0], v[1], v[2]);
+    return true;
+}
+void FieldCodec<Vec3>::Dump(const Vec3& v, Json& out, DumpContext&) {
+    const float a[3] = {v.x, v.y, v.z};
+    NumbersJson(a, 3, out);
+}
+
+bool FieldCodec<Vec4>::Load(const Json& j, Vec4& out, LoadContext& ctx) {
+    float v[4];
+    if (!ReadNumbers(j, v, 4)) return ctx.Expected(Expected(), j);
+    out = Vec4(v[0], v[1], v[2], v[3]);
+    return true;
+}
+void FieldCodec<Vec4>::Dump(const Vec4& v, Json& out, DumpContext&) {
+    const float a[4] = {v.x, v.y, v.z, v.w};
+    NumbersJson(a, 4, out);
+}
+
+bool FieldCodec<Quat>::Load(const Json& j, Quat& out, LoadContext& ctx) {
+    float v[3];
+    if (!ReadNumbers(j, v, 3)) return ctx.Expected(Expected(), j);
+    out = EulerDegrees(Vec3(v[0], v[1], v[2]));
+    return true;
+}
+void FieldCodec<Quat>::Dump(const Quat& q, Json& out, DumpContext&) {
+    const Vec3 e = ToEulerDegrees(q);
+    const float a[3] = {e.x, e.y, e.z};
+    NumbersJson(a, 3, out);
+}
+
+bool FieldCodec<Color>::Load(const Json& j, Color& out, LoadContext& ctx) {
+    float v[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    if (!ReadNumbers(j, v, 4, true)) return ctx.Expected(Expected(), j);
+    out = Color{v[0], v[1], v[2], v[3]};
+    return true;
+}
+void FieldCodec<Color>::Dump(const Color& c, Json& out, DumpContext&) {
+    const float a[4] = {c.r, c.g, c.b, c.a};
+    NumbersJson(a, 4, out);
+}
+
+bool FieldCodec<Color32>::Load(const Json& j, Color32& out, LoadContext& ctx) {
+    if (!j.is_array() || (j.size() != 4 && j.size() != 3)) return ctx.Expected(Expected(), j);
+    uint8_t v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& c = j[i];
+        double d = -1.0;
+        if (c.is_number()) d = c.get<double>();
+        if (!(d >= 0.0 && d <= 255.0) || d != std::floor(d)) return ctx.Expected(Expected(), j);
+        v[i] = static_cast<uint8_t>(d);
+    }
+    out = Color32{v[0], v[1], v[2], v[3]};
+    return true;
+}
+void FieldCodec<Color32>::Dump(const Color32& c, Json& out, DumpContext&) {
+    out = Json::array({c.r, c.g, c.b, c.a});
+}
+
+bool FieldCodec<LayerMask>::Load(const Json& j, LayerMask& out, LoadContext& ctx) {
+    if (!j.is_array()) return ctx.Expected(Expected(), j);
     uint32_t bits = 0;
     for (size_t i = 0; i < j.size(); ++i) {
         LoadContext::Scope at(ctx, i);
@@ -229,19 +393,95 @@ bool LoadLayerMask(const Json& j, LayerMask& out, LoadContext& ctx) {
     out.bits = bits;
     return true;
 }
-
-Json DumpLayerMask(const LayerMask& mask, const DumpContext& ctx) {
-    Json list = Json::array();
+void FieldCodec<LayerMask>::Dump(const LayerMask& mask, Json& out, DumpContext& ctx) {
+    out = Json::array();
     for (int i = 0; i < 32; ++i) {
         if (!mask.Contains(i)) continue;
         std::string name = ctx.scene ? ctx.scene->LayerToName(i) : std::string();
         if (name.empty())
-            list.push_back(i);
+            out.push_back(i);
         else
-            list.push_back(name);
+            out.push_back(name);
     }
-    return list;
 }
+
+// ------------------------------------------------------------------ enums
+
+std::string EnumNames(const std::vector<EnumName>& names) {
+    std::string s;
+    for (const EnumName& n : names) {
+        if (!s.empty()) s += ", ";
+        s += n.name;
+    }
+    return s;
+}
+
+namespace {
+
+bool FindEnum(const Json& j, const std::vector<EnumName>& names, int64_t& out) {
+    if (!j.is_string()) return false;
+    const std::string& s = j.get_ref<const std::string&>();
+    for (const EnumName& n : names)
+        if (s == n.name) {
+            out = n.value;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool LoadEnum(const Json& j, const std::vector<EnumName>& names, bool flags, int64_t& out, LoadContext& ctx) {
+    if (!flags) return FindEnum(j, names, out) || ctx.Expected("one of " + EnumNames(names), j);
+    if (!j.is_array()) return ctx.Expected("a list of names from " + EnumNames(names), j);
+    int64_t bits = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        int64_t one = 0;
+        if (!FindEnum(j[i], names, one)) {
+            LoadContext::Scope at(ctx, i);
+            return ctx.Expected("one of " + EnumNames(names), j[i]);
+        }
+        bits |= one;
+    }
+    out = bits;
+    return true;
+}
+
+void DumpEnum(int64_t value, const std::vector<EnumName>& names, bool flags, Json& out) {
+    if (flags) {
+        out = Json::array();
+        for (const EnumName& n : names)
+            if (n.value != 0 && (value & n.value) == n.value) out.push_back(n.name);
+        return;
+    }
+    for (const EnumName& n : names)
+        if (n.value == value) {
+            out = n.name;
+            return;
+        }
+    out = value;
+}
+
+// ------------------------------------------------------------------ JSON for the templated codecs
+
+namespace json {
+bool IsArray(const Json& j) {
+    return j.is_array();
+}
+size_t Size(const Json& j) {
+    return j.size();
+}
+const Json& At(const Json& j, size_t index) {
+    return j[index];
+}
+void SetArray(Json& out) {
+    out = Json::array();
+}
+Json& Append(Json& array) {
+    array.push_back(nullptr);
+    return array.back();
+}
+} // namespace json
 
 // ------------------------------------------------------------------ described structs
 
@@ -267,11 +507,10 @@ bool LoadDescribed(const Json& j, void* owner, const std::vector<FieldInfo>& fie
     return true;
 }
 
-Json DumpDescribed(const void* owner, const std::vector<FieldInfo>& fields, DumpContext& ctx) {
-    Json out = Json::object();
+void DumpDescribed(const void* owner, const std::vector<FieldInfo>& fields, Json& out, DumpContext& ctx) {
+    out = Json::object();
     for (const FieldInfo& f : fields)
         f.dump(owner, out[f.name], ctx);
-    return out;
 }
 
 void CopyDescribed(const void* src, void* dst, const std::vector<FieldInfo>& fields, const CopyContext& ctx) {

@@ -9,7 +9,9 @@ namespace engine {
 Json DumpComponent(const Component& component) {
     DumpContext ctx;
     ctx.scene = &component.scene();
-    return DumpDescribed(static_cast<const void*>(&component), component.type().fields, ctx);
+    Json out;
+    DumpDescribed(static_cast<const void*>(&component), component.type().fields, out, ctx);
+    return out;
 }
 
 Json DumpObject(Object& object) {
@@ -22,10 +24,12 @@ Json DumpObject(Object& object) {
             key = c->type().name + " (" + std::to_string(n) + ")";
         components[key] = DumpComponent(*c);
     }
-    return Json{{"position", FieldCodec<Vec3>::Dump(object.transform().position(), ctx)},
-                {"rotation", FieldCodec<Quat>::Dump(object.transform().rotation(), ctx)},
-                {"active", object.activeInScene()},
-                {"components", std::move(components)}};
+    Json out = Json::object();
+    FieldCodec<Vec3>::Dump(object.transform().position(), out["position"], ctx);
+    FieldCodec<Quat>::Dump(object.transform().rotation(), out["rotation"], ctx);
+    out["active"] = object.activeInScene();
+    out["components"] = std::move(components);
+    return out;
 }
 
 } // namespace engine
