@@ -28,7 +28,8 @@
 #endif
 #endif
 #ifdef TB_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count, declared here: GCC does not install the header that has it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
