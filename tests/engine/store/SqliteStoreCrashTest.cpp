@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -51,89 +52,75 @@ constexpr int32_t kBatchSize = 5;
     _exit(0);
 }
 
+struct Killed {
+    bool signalled = false;         // the writer was still writing when it was killed
+    int32_t last = 0;               // the last value it acknowledged
+    int32_t stored = 0;             // what the file holds after
+    std::vector<std::string> lines; // logged while reopening
+};
+
+// Runs writer in a child, kills it after `wanted` acknowledgements and a pause, and reopens the file.
+Killed KillAndReopen(const std::string& dir, void (*writer)(const std::string&, int), int wanted,
+                     useconds_t pause) {
+    Killed result;
+    int fds[2];
+    if (pipe(fds) != 0) return result;
+    pid_t child = fork();
+    if (child < 0) return result;
+    if (child == 0) {
+        close(fds[0]);
+        writer(dir, fds[1]);
+    }
+    close(fds[1]);
+    int32_t value = 0;
+    for (int got = 0; got < wanted && ReadAck(fds[0], value); ++got)
+        result.last = value;
+    if (pause > 0) usleep(pause);
+    kill(child, SIGKILL);
+    while (ReadAck(fds[0], value))
+        result.last = value; // acknowledgements sent before the kill
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.signalled = WIFSIGNALED(status);
+
+    CaptureSink capture;
+    Log::AddSink(&capture);
+    {
+        SqliteStore store(dir);
+        result.stored = store.GetInt("k", -1);
+    }
+    Log::RemoveSink(&capture);
+    result.lines = capture.lines;
+    return result;
+}
+
 TEST(SqliteStoreCrash, KilledWriterLosesNoAcknowledgedWrite) {
     testing::TempDirectory dir;
     for (int round = 0; round < 25; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            Writer(dir.path(), fds[1]);
-        }
-        close(fds[1]);
-
         // Kill after a varying number of acknowledgements and a varying extra pause.
-        const int wanted = 1 + (round * 7) % 12;
-        int32_t last = 0;
-        int32_t value = 0;
-        for (int got = 0; got < wanted && ReadAck(fds[0], value); ++got)
-            last = value;
-        if (round % 3 != 0) usleep(static_cast<useconds_t>((round * 173) % 900));
-        kill(child, SIGKILL);
-        while (ReadAck(fds[0], value))
-            last = value; // acknowledgements sent before the kill
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
-        ASSERT_GT(last, 0) << "round " << round;
-
-        CaptureSink capture;
-        Log::AddSink(&capture);
-        int32_t stored = 0;
-        {
-            SqliteStore store(dir.path());
-            stored = store.GetInt("k", -1);
-        }
-        Log::RemoveSink(&capture);
-        EXPECT_TRUE(capture.lines.empty()) << "round " << round << ": " << capture.lines.front();
+        const Killed k = KillAndReopen(dir.path(), &Writer, 1 + (round * 7) % 12,
+                                       round % 3 != 0 ? static_cast<useconds_t>((round * 173) % 900) : 0);
+        ASSERT_TRUE(k.signalled) << "round " << round << ": the writer stopped by itself";
+        ASSERT_GT(k.last, 0) << "round " << round;
+        EXPECT_TRUE(k.lines.empty()) << "round " << round << ": " << k.lines.front();
         // At most the one write that was under way when the kill came may be there unacknowledged.
-        EXPECT_GE(stored, last) << "round " << round;
-        EXPECT_LE(stored, last + 1) << "round " << round;
+        EXPECT_GE(k.stored, k.last) << "round " << round;
+        EXPECT_LE(k.stored, k.last + 1) << "round " << round;
     }
 }
 
 TEST(SqliteStoreCrash, KilledBatchWriterLosesNoCommittedBatch) {
     testing::TempDirectory dir;
     for (int round = 0; round < 15; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            BatchWriter(dir.path(), fds[1]);
-        }
-        close(fds[1]);
-        const int wanted = 1 + (round * 5) % 9;
-        int32_t last = 0;
-        int32_t value = 0;
-        for (int got = 0; got < wanted && ReadAck(fds[0], value); ++got)
-            last = value;
-        if (round % 2 != 0) usleep(static_cast<useconds_t>((round * 211) % 900));
-        kill(child, SIGKILL);
-        while (ReadAck(fds[0], value))
-            last = value;
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-
-        CaptureSink capture;
-        Log::AddSink(&capture);
-        int32_t stored = 0;
-        {
-            SqliteStore store(dir.path());
-            stored = store.GetInt("k", -1);
-        }
-        Log::RemoveSink(&capture);
-        EXPECT_TRUE(capture.lines.empty()) << "round " << round << ": " << capture.lines.front();
+        const Killed k = KillAndReopen(dir.path(), &BatchWriter, 1 + (round * 5) % 9,
+                                       round % 2 != 0 ? static_cast<useconds_t>((round * 211) % 900) : 0);
+        ASSERT_TRUE(k.signalled) << "round " << round;
+        EXPECT_TRUE(k.lines.empty()) << "round " << round << ": " << k.lines.front();
         // A batch is all or nothing: the file ends on a batch's last value, at most one batch ahead.
-        EXPECT_EQ(stored % kBatchSize, 0) << "round " << round;
-        EXPECT_GE(stored, last) << "round " << round;
-        EXPECT_LE(stored, last + kBatchSize) << "round " << round;
+        EXPECT_EQ(k.stored % kBatchSize, 0) << "round " << round;
+        EXPECT_GE(k.stored, k.last) << "round " << round;
+        EXPECT_LE(k.stored, k.last + kBatchSize) << "round " << round;
     }
 }
 
