@@ -223,6 +223,10 @@ void LocalStorageStore::DeleteAll() {
     Persist();
 }
 
+std::optional<StoreKind> LocalStorageStore::KindOf(const std::string& key) const {
+    return cache_.KindOf(key);
+}
+
 std::vector<StoreEntry> LocalStorageStore::List() const {
     return cache_.List();
 }

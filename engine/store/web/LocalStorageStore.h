@@ -29,6 +29,7 @@ public:
     void DeleteAll() override;
 
     std::vector<StoreEntry> List() const override;
+    std::optional<StoreKind> KindOf(const std::string& key) const override;
 
     // True when every change of the session is in localStorage.
     bool IsSaved() const { return dirty_.empty() && !clearPending_; }
