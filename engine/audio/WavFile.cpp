@@ -1,8 +1,8 @@
 #include "engine/audio/WavFile.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/File.h"
 
 namespace engine {
 namespace {
@@ -18,12 +18,11 @@ uint16_t U16(const uint8_t* p) {
 
 bool ReadWavFile(const std::string& path, std::vector<int16_t>& samples, int& sampleRate,
                  std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
         error = "cannot open " + path;
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!ParseWav(bytes, samples, sampleRate, error)) {
         error = path + ": " + error;
         return false;

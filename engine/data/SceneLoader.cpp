@@ -5,11 +5,10 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/core/File.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Asset.h"
 #include "engine/scene/Object.h"
@@ -42,13 +41,8 @@ ReadStatus ReadFile(const std::string& path, std::string& out) {
     const uintmax_t size = fs::file_size(path, ec);
     if (ec) return ReadStatus::kUnreadable;
     if (size > kMaxFileBytes) return ReadStatus::kTooLarge;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadStatus::kUnreadable;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) return ReadStatus::kUnreadable;
-    out = text.str();
-    return out.size() > kMaxFileBytes ? ReadStatus::kTooLarge : ReadStatus::kOk;
+    // Through the C library, so the web download links no stream library for it.
+    return ReadFileText(path, out, kMaxFileBytes) ? ReadStatus::kOk : ReadStatus::kUnreadable;
 }
 
 // "is larger than 16 MB" and the like, after the name of the file.

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <cstdlib>
 #include <functional>
-#include <sstream>
 
+#include "engine/core/File.h"
 #include "engine/core/Log.h"
 
 #pragma GCC diagnostic push
@@ -68,7 +68,7 @@ std::vector<Vec2> Star(int points, float outer, float inner, float start) {
 
 } // namespace
 
-Atlas::Atlas() : pixels_(static_cast<size_t>(kSize) * kSize * 4, 0) {
+Atlas::Atlas() {
     int x = 0, y = 0;
     Allocate(8, 8, x, y);
     for (int j = 0; j < 8; ++j)
@@ -94,10 +94,34 @@ bool Atlas::Allocate(int w, int h, int& x, int& y) {
     y = shelfY_ + gutter / 2;
     shelfX_ += w + gutter;
     shelfH_ = std::max(shelfH_, h);
+    GrowTo(y + h + gutter / 2);
     return true;
 }
 
+void Atlas::GrowTo(int rows) {
+    // In bands of 64 rows, so a shelf of small sprites does not reallocate for each one.
+    const int band = 64;
+    rows = std::min(kSize, (rows + band - 1) / band * band);
+    if (rows <= usedHeight()) return;
+    changed_.begin = changed_.empty() ? usedHeight() : std::min(changed_.begin, usedHeight());
+    changed_.end = std::max(changed_.end, rows);
+    pixels_.resize(static_cast<size_t>(rows) * kSize * 4, 0);
+}
+
+AtlasRows Atlas::TakeChangedRows() const {
+    const AtlasRows rows = changed_;
+    changed_ = AtlasRows{};
+    return rows;
+}
+
 void Atlas::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    if (y >= usedHeight()) GrowTo(y + 1);
+    if (changed_.empty()) {
+        changed_ = {y, y + 1};
+    } else {
+        changed_.begin = std::min(changed_.begin, y);
+        changed_.end = std::max(changed_.end, y + 1);
+    }
     size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
     pixels_[i] = r;
     pixels_[i + 1] = g;
@@ -200,14 +224,21 @@ void Atlas::BuildShapes() {
 void Atlas::SetSpriteDirectory(std::string dir) {
     spriteDir_ = std::move(dir);
     borders_.clear();
-    std::ifstream in(spriteDir_ + "/nine_slice.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string name;
-        float border = 0.0f;
-        if (words >> name >> border && border > 0.0f) borders_[name] = border;
+    std::string text;
+    if (!ReadFileText(spriteDir_ + "/nine_slice.txt", text)) return;
+    // One "name border" pair a line; '#' starts a comment line.
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t nameEnd = line.find_first_of(" \t");
+        if (line.empty() || line[0] == '#' || nameEnd == 0 || nameEnd == std::string::npos) continue;
+        const char* number = line.c_str() + nameEnd;
+        char* after = nullptr;
+        const float border = std::strtof(number, &after);
+        if (after != number && border > 0.0f) borders_[line.substr(0, nameEnd)] = border;
     }
 }
 

@@ -2,7 +2,8 @@
 // procedural UI and particle shapes ("circle", "soft", "ring", "roundrect", icons), the baked font
 // glyphs and sprite images loaded from assets/sprites/<name>.png. Sharing one texture lets all
 // world quads go out in one draw call and the whole UI in another. CPU side only; the GL renderer
-// uploads the pixels when they change.
+// uploads the rows that changed. Pixel rows exist only as far down as blocks have been allocated
+// (the texture is kSize x kSize; rows below usedHeight() are transparent black and never uploaded).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,12 @@
 #include "engine/core/Math.h"
 
 namespace engine::render {
+
+// A band of pixel rows: [begin, end).
+struct AtlasRows {
+    int begin = 0, end = 0;
+    bool empty() const { return end <= begin; }
+};
 
 struct AtlasRegion {
     Vec4 uv{0.0f};       // u0, v0 (top left), u1, v1
@@ -38,10 +45,15 @@ public:
     const AtlasRegion& Find(std::string_view name);
     const AtlasRegion& white() const { return white_; }
 
+    // RGBA rows 0..usedHeight()-1, kSize pixels each.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    int usedHeight() const { return static_cast<int>(pixels_.size() / (static_cast<size_t>(kSize) * 4)); }
     // Bumps whenever pixels change (the renderer re-uploads).
     uint32_t revision() const { return revision_; }
     void Touch() { ++revision_; }
+    // The rows written since the last call, for the renderer's upload (bookkeeping of the upload
+    // only, hence const).
+    AtlasRows TakeChangedRows() const;
 
     // Where sprite images are read from; its nine_slice.txt ("name border" lines) gives the border
     // of the sprites that stretch in nine slices.
@@ -49,6 +61,7 @@ public:
 
 private:
     void BuildShapes();
+    void GrowTo(int rows);
     bool LoadSprite(const std::string& name);
 
     std::vector<uint8_t> pixels_;
@@ -56,6 +69,7 @@ private:
     AtlasRegion white_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     uint32_t revision_ = 1;
+    mutable AtlasRows changed_;
     std::unordered_set<std::string> checked_;
     std::string spriteDir_;
     std::unordered_map<std::string, float> borders_;

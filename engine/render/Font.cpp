@@ -1,24 +1,8 @@
-// Font baking with stb_truetype's packer (2x horizontal oversampling for sharp small text) and the
-// left-to-right layout with kerning-free advances.
+// Loading a font's glyphs into the atlas and the left-to-right layout with kerning-free advances.
 #include "engine/render/Font.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/core/File.h"
 #include "engine/core/Log.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#define STBTT_STATIC
-#define STB_RECT_PACK_IMPLEMENTATION
-#define STBRP_STATIC
-#include <stb/stb_rect_pack.h>
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace engine::render {
 
@@ -47,57 +31,74 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool Font::Load(const std::string& path, Atlas& atlas) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warn("font not found: " + path);
-        return false;
-    }
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        Log::Warn("not a TrueType font: " + path);
-        return false;
-    }
-    const int w = Atlas::kSize - 4, h = 320;
-    std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h, 0);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, bitmap.data(), w, h, 0, 1, nullptr)) return false;
-    stbtt_PackSetOversampling(&pc, 2, 1);
-    stbtt_packedchar packed[224];
-    stbtt_pack_range ranges[2];
-    ranges[0] = {kBakeSize, 32, nullptr, 95, packed, 0, 0};
-    ranges[1] = {kBakeSize, 160, nullptr, 96, packed + 95, 0, 0};
-    bool ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 2) != 0;
-    stbtt_PackEnd(&pc);
-    if (!ok) Log::Warn("font atlas too small for every glyph: " + path);
+namespace {
 
+// The baked file that stands in for a TrueType file: "<name>.glyphs" beside "<name>.ttf".
+std::string BakedSibling(const std::string& path) {
+    const std::string ttf = ".ttf";
+    if (path.size() <= ttf.size() || path.compare(path.size() - ttf.size(), ttf.size(), ttf) != 0) return {};
+    return path.substr(0, path.size() - ttf.size()) + ".glyphs";
+}
+
+bool ReadFont(const std::string& path, BakedFont& baked, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        error = "font not found: " + path;
+        return false;
+    }
+    if (BakedFont::IsBaked(bytes.data(), bytes.size())) {
+        if (BakedFont::Parse(bytes.data(), bytes.size(), baked, error)) return true;
+        error = path + ": " + error;
+        return false;
+    }
+#ifdef __EMSCRIPTEN__
+    // The web build carries no rasteriser: its fonts are baked when it is built.
+    error = "not a baked font: " + path;
+    return false;
+#else
+    if (RasteriseFont(bytes, Font::kBakeSize, baked, error)) return true;
+    error = path + ": " + error;
+    return false;
+#endif
+}
+
+} // namespace
+
+bool Font::Load(const std::string& path, Atlas& atlas) {
+    BakedFont baked;
+    std::string error;
+    const std::string sibling = BakedSibling(path);
+    if (!(!sibling.empty() && ReadFont(sibling, baked, error)) && !ReadFont(path, baked, error)) {
+        Log::Warn(error);
+        return false;
+    }
+    return Add(baked, atlas);
+}
+
+bool Font::Add(const BakedFont& baked, Atlas& atlas) {
+    const int w = baked.width, h = baked.height;
     int ax = 0, ay = 0;
     if (!atlas.Allocate(w, h, ax, ay)) {
-        Log::Warn("atlas full, font not baked: " + path);
+        Log::Warn("atlas full, font not added");
         return false;
     }
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            atlas.SetPixel(ax + i, ay + j, 255, 255, 255, bitmap[static_cast<size_t>(j) * w + i]);
+            atlas.SetPixel(ax + i, ay + j, 255, 255, 255, baked.alpha[static_cast<size_t>(j) * w + i]);
     atlas.Touch();
 
-    float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
-    int asc = 0, desc = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
-    ascent_ = asc * scale;
-    lineHeight_ = (asc - desc + gap) * scale;
-
+    bakeSize_ = baked.bakeSize;
+    ascent_ = baked.ascent;
+    lineHeight_ = baked.lineHeight;
     glyphs_.assign(256, Glyph{});
     const float s = 1.0f / Atlas::kSize;
-    for (int k = 0; k < 191; ++k) {
-        int cp = k < 95 ? 32 + k : 160 + (k - 95);
-        const stbtt_packedchar& p = packed[k];
-        Glyph& g = glyphs_[static_cast<size_t>(cp)];
+    for (const BakedGlyph& p : baked.glyphs) {
+        if (p.codepoint >= glyphs_.size()) continue;
+        Glyph& g = glyphs_[p.codepoint];
         g.offsetMin = {p.xoff, p.yoff};
         g.offsetMax = {p.xoff2, p.yoff2};
         g.uv = {(ax + p.x0) * s, (ay + p.y0) * s, (ax + p.x1) * s, (ay + p.y1) * s};
-        g.advance = p.xadvance;
+        g.advance = p.advance;
         g.present = true;
     }
     loaded_ = true;
@@ -111,7 +112,7 @@ const Font::Glyph* Font::Find(uint32_t cp) const {
 }
 
 void Font::Layout(std::string_view text, float pixelSize, std::vector<GlyphQuad>& out, Vec2& size) const {
-    const float k = pixelSize / kBakeSize;
+    const float k = pixelSize / bakeSize_;
     float x = 0.0f, y = 0.0f, width = 0.0f;
     int lines = 1;
     for (size_t i = 0; i < text.size();) {
@@ -136,7 +137,7 @@ void Font::Layout(std::string_view text, float pixelSize, std::vector<GlyphQuad>
 }
 
 float Font::Measure(std::string_view text, float pixelSize) const {
-    const float k = pixelSize / kBakeSize;
+    const float k = pixelSize / bakeSize_;
     float x = 0.0f, width = 0.0f;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = NextCodepoint(text, i);

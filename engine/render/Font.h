@@ -1,5 +1,6 @@
-// A TrueType font baked into the shared atlas with stb_truetype (printable ASCII and Latin-1), and
-// the text layout that turns a string into positioned glyph quads at any pixel size.
+// A font's glyphs in the shared atlas (printable ASCII), and the text layout that turns a string
+// into positioned glyph quads at any pixel size. The glyphs come baked (BakedFont) when the font
+// has a baked file beside it or is one; otherwise the TrueType file is rasterised at load.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Atlas.h"
+#include "engine/render/BakedFont.h"
 
 namespace engine::render {
 
@@ -18,10 +20,15 @@ struct GlyphQuad {
 
 class Font {
 public:
+    // The pixel size a TrueType file is rasterised at (baked files carry their own).
     static constexpr float kBakeSize = 48.0f;
 
-    // Reads the file and bakes it into the atlas; false (with a log warning) on failure.
+    // Puts the font at path into the atlas: its baked sibling (same name, ".glyphs" for ".ttf")
+    // when there is one, else the file itself, baked or TrueType. False (with a log warning) on
+    // failure.
     bool Load(const std::string& path, Atlas& atlas);
+    // The baked glyphs into the atlas; false (with a log warning) when the atlas is full.
+    bool Add(const BakedFont& baked, Atlas& atlas);
     bool loaded() const { return loaded_; }
 
     // Lays out UTF-8 text at pixelSize; lines split at '\n'. Returns the glyphs; size receives the
@@ -29,8 +36,8 @@ public:
     void Layout(std::string_view text, float pixelSize, std::vector<GlyphQuad>& out, Vec2& size) const;
     float Measure(std::string_view text, float pixelSize) const;
     // Distance from the top of a line to its baseline, and line advance, at pixelSize.
-    float ascent(float pixelSize) const { return ascent_ * pixelSize / kBakeSize; }
-    float lineHeight(float pixelSize) const { return lineHeight_ * pixelSize / kBakeSize; }
+    float ascent(float pixelSize) const { return ascent_ * pixelSize / bakeSize_; }
+    float lineHeight(float pixelSize) const { return lineHeight_ * pixelSize / bakeSize_; }
 
 private:
     struct Glyph {
@@ -41,7 +48,8 @@ private:
     };
     const Glyph* Find(uint32_t codepoint) const;
 
-    std::vector<Glyph> glyphs_; // codepoints 32..255
+    std::vector<Glyph> glyphs_; // by code point, 0..255
+    float bakeSize_ = kBakeSize;
     float ascent_ = 0.0f, lineHeight_ = 0.0f;
     bool loaded_ = false;
 };

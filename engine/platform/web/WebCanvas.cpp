@@ -83,11 +83,14 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
             q.kind = WebCanvas::EventKind::Move;
         } else {
             canvas.primaryFinger = -1;
-            q.kind = WebCanvas::EventKind::Up;
+            q.kind = type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? WebCanvas::EventKind::Cancel
+                                                          : WebCanvas::EventKind::Up;
         }
         canvas.Queue(q);
     }
-    return EM_TRUE; // no scrolling, zooming or emulated mouse events
+    // Taken: no scrolling, zooming or emulated mouse events. A touchcancel cannot be refused, and
+    // asking the browser to would only earn a console warning.
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 // DOM buttons: 0 left, 1 middle, 2 right; the engine's: 0 left, 1 right, 2 middle.
@@ -248,6 +251,9 @@ void WebCanvas::PumpEvents() {
             break;
         case EventKind::Up:
             Input::PointerUp();
+            break;
+        case EventKind::Cancel:
+            Input::PointerCancel();
             break;
         case EventKind::MouseDown:
             Input::MouseButtonDown(e.button);

@@ -31,7 +31,7 @@ public:
     std::string glDescription() const { return glDescription_; }
 
     // Platform side of the event handlers (public for the C callbacks).
-    enum class EventKind : uint8_t { Down, Move, Up, MouseDown, MouseUp, Key, Focus };
+    enum class EventKind : uint8_t { Down, Move, Up, Cancel, MouseDown, MouseUp, Key, Focus };
     struct QueuedEvent {
         EventKind kind;
         float x = 0.0f, y = 0.0f; // CSS pixels inside the canvas

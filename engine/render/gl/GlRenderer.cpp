@@ -159,6 +159,7 @@ void GlRenderer::CreateAtlasTexture() {
     TexParameteri(TEXTURE_2D, TEXTURE_WRAP_T, CLAMP_TO_EDGE);
     TexImage2D(TEXTURE_2D, 0, RGBA8, render::Atlas::kSize, render::Atlas::kSize, 0, RGBA, UNSIGNED_BYTE,
                nullptr);
+    atlasRevision_ = 0; // the new texture has none of the atlas yet
 }
 
 void GlRenderer::Shutdown() {
@@ -227,10 +228,16 @@ void GlRenderer::BeginFrame(const render::DrawList& list, int width, int height)
 
 void GlRenderer::UploadAtlas(const render::Atlas& atlas) {
     if (atlas.revision() == atlasRevision_) return;
-    BindTexture(TEXTURE_2D, atlasTex_);
-    PixelStorei(UNPACK_ALIGNMENT, 1);
-    TexSubImage2D(TEXTURE_2D, 0, 0, 0, render::Atlas::kSize, render::Atlas::kSize, RGBA, UNSIGNED_BYTE,
-                  atlas.pixels().data());
+    // Only the rows written since the last upload; a new texture takes every row there is.
+    render::AtlasRows rows = atlas.TakeChangedRows();
+    if (atlasRevision_ == 0) rows = {0, atlas.usedHeight()};
+    if (!rows.empty()) {
+        BindTexture(TEXTURE_2D, atlasTex_);
+        PixelStorei(UNPACK_ALIGNMENT, 1);
+        TexSubImage2D(TEXTURE_2D, 0, 0, rows.begin, render::Atlas::kSize, rows.end - rows.begin, RGBA,
+                      UNSIGNED_BYTE,
+                      atlas.pixels().data() + static_cast<size_t>(rows.begin) * render::Atlas::kSize * 4);
+    }
     atlasRevision_ = atlas.revision();
 }
 
