@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Packages the linked web build in place (build/web): the manifest and icons beside the page, the
+service worker stamped with this build's name and file list, and a gzip and a brotli copy next to
+every file a server sends compressed. Run by the build after each link:
+
+    python3 web/package.py BUILD_DIR
+"""
+import gzip
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+
+WEB = os.path.dirname(os.path.abspath(__file__))
+GAME = ["tetherblade.html", "tetherblade.js", "tetherblade.wasm", "tetherblade.data"]
+ICONS = ["icon-192.png", "icon-512.png"]
+COMPRESSED = GAME + ["sw.js", "manifest.webmanifest"]
+
+
+def copy_if_changed(source, target):
+    with open(source, "rb") as f:
+        data = f.read()
+    if os.path.exists(target):
+        with open(target, "rb") as f:
+            if f.read() == data:
+                return
+    with open(target, "wb") as f:
+        f.write(data)
+
+
+def write_if_changed(target, data):
+    if os.path.exists(target):
+        with open(target, "rb") as f:
+            if f.read() == data:
+                return
+    with open(target, "wb") as f:
+        f.write(data)
+
+
+def compress(path):
+    # Byte for byte the same output for the same input (no time stamp, no name in the gzip header).
+    if not os.path.exists(path + ".br") or os.path.getmtime(path + ".br") < os.path.getmtime(path):
+        subprocess.run(["brotli", "-q", "11", "-f", "-o", path + ".br", path], check=True)
+    if not os.path.exists(path + ".gz") or os.path.getmtime(path + ".gz") < os.path.getmtime(path):
+        with open(path, "rb") as f:
+            data = f.read()
+        with open(path + ".gz", "wb") as out:
+            with gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=out, mtime=0) as z:
+                z.write(data)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit("usage: package.py BUILD_DIR")
+    build = sys.argv[1]
+    if shutil.which("brotli") is None:
+        sys.exit("package: needs the brotli command (Debian package brotli)")
+    copy_if_changed(os.path.join(WEB, "manifest.webmanifest"), os.path.join(build, "manifest.webmanifest"))
+    for icon in ICONS:
+        copy_if_changed(os.path.join(WEB, "icons", icon), os.path.join(build, icon))
+
+    files = GAME + ["manifest.webmanifest"] + ICONS
+    digest = hashlib.sha256()
+    for name in files:
+        with open(os.path.join(build, name), "rb") as f:
+            digest.update(name.encode() + b"\0" + f.read())
+    with open(os.path.join(WEB, "sw.js"), encoding="utf-8") as f:
+        worker = f.read()
+    worker = worker.replace("@BUILD@", digest.hexdigest()[:16])
+    worker = worker.replace("@FILES@", "[" + ", ".join('"%s"' % n for n in files) + "]")
+    write_if_changed(os.path.join(build, "sw.js"), worker.encode("utf-8"))
+
+    for name in COMPRESSED:
+        compress(os.path.join(build, name))
+
+
+if __name__ == "__main__":
+    main()
