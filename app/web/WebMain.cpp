@@ -6,6 +6,12 @@
 // onto the command line's options (?scene=NAME&seed=N&dev as --scene, --seed, --dev) and may ask
 // for a timer-driven frame rate instead of the display's (for headless browsers, whose animation
 // frames come only when they paint): tetherblade.html?scene=NAME&seed=N&dev&fps=N
+//
+// The page's life: a hidden page pauses the game as focus loss does (one more frame runs at once so
+// the pause takes effect and shows) and stops the frame loop until the page is visible again;
+// leaving the page saves what the frame outputs hold; a lost WebGL context pauses the same way
+// and, once restored, the renderer makes its GL objects again and the loop goes on. The screen is
+// kept awake while the game runs unpaused on a visible page.
 #include <emscripten/emscripten.h>
 
 #include <charconv>
@@ -19,11 +25,14 @@
 #include "app/session/Session.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebConsole.h"
+#include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebVibration.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/render/gl/GlRenderer.h"
+#include "engine/scene/FrameOutputs.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/web/LocalStorageStore.h"
 
@@ -95,6 +104,7 @@ struct WebGame {
     web::WebConsoleSink console;
     std::unique_ptr<Session> session;
     web::WebCanvas canvas;
+    web::WebPage page;
     gl::GlRenderer renderer;
     render::Atlas atlas;
     render::Font font;
@@ -102,6 +112,8 @@ struct WebGame {
     render::DrawList list;
     double lastMs = 0.0;
     bool firstDrawn = false;
+    bool hidden = false, contextLost = false;
+    bool awake = false; // the wake lock is asked for
 };
 
 void Fail(const std::string& message) {
@@ -110,8 +122,9 @@ void Fail(const std::string& message) {
     emscripten_cancel_main_loop();
 }
 
-void Frame(void* user) {
-    WebGame& game = *static_cast<WebGame*>(user);
+// One frame: the page's events, the session's step on the measured time, and drawing unless the
+// GL context is gone.
+void RunFrame(WebGame& game) {
     game.session->BeginFrame();
     game.canvas.PumpEvents();
     const double nowMs = emscripten_get_now();
@@ -121,6 +134,12 @@ void Frame(void* user) {
         Fail(game.session->message());
         return;
     }
+    const bool awake = !game.hidden && !game.contextLost && Time::timeScale() > 0.0f;
+    if (awake != game.awake) {
+        game.awake = awake;
+        game.page.KeepAwake(awake);
+    }
+    if (game.contextLost) return;
     const int w = game.canvas.drawableWidth(), h = game.canvas.drawableHeight();
     game.draw.Build(SceneManager::scenes(), Vec2(static_cast<float>(w), static_cast<float>(h)), game.list);
     game.renderer.Render(game.list, game.atlas, w, h);
@@ -128,6 +147,55 @@ void Frame(void* user) {
         game.firstDrawn = true;
         tb_page_status("");
     }
+}
+
+void Frame(void* user) {
+    RunFrame(*static_cast<WebGame*>(user));
+}
+
+// The game pauses as on focus loss, that frame runs at once, and the loop stops.
+void Suspend(WebGame& game) {
+    game.canvas.QueueFocus(false);
+    RunFrame(game);
+    emscripten_pause_main_loop();
+}
+
+// The loop goes on (unless the page is still hidden or without its context), its first frame
+// timed from now rather than from before the pause.
+void Resume(WebGame& game) {
+    game.canvas.QueueFocus(true);
+    game.lastMs = emscripten_get_now();
+    if (!game.hidden && !game.contextLost) emscripten_resume_main_loop();
+}
+
+void WatchPage(WebGame& game) {
+    web::WebPage::Handlers h;
+    h.hidden = [&game] {
+        game.hidden = true;
+        Suspend(game);
+    };
+    h.shown = [&game] {
+        game.hidden = false;
+        Resume(game);
+    };
+    h.leaving = [] { FrameOutputs::End(); };
+    h.contextLost = [&game] {
+        Log::Engine("WebGL context lost; paused until it is restored");
+        game.contextLost = true;
+        Suspend(game);
+        game.renderer.LoseContext();
+    };
+    h.contextRestored = [&game] {
+        std::string error;
+        if (!game.renderer.Init(gl::ShaderDialect::Es300, error)) {
+            Fail("tetherblade: renderer: " + error);
+            return;
+        }
+        Log::Engine("WebGL context restored");
+        game.contextLost = false;
+        Resume(game);
+    };
+    game.page.Install(std::move(h));
 }
 
 } // namespace
@@ -170,6 +238,7 @@ int main() {
     std::string fpsText;
     int fps = 0;
     if (PageParameter("fps", fpsText)) std::from_chars(fpsText.data(), fpsText.data() + fpsText.size(), fps);
+    WatchPage(*game);
     emscripten_set_main_loop_arg(Frame, game, fps > 0 ? fps : 0, EM_FALSE);
     return 0;
 }

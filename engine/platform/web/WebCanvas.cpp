@@ -146,24 +146,12 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* user) {
     return EM_TRUE;
 }
 
-void QueueFocus(WebCanvas& canvas, bool focused) {
-    WebCanvas::QueuedEvent q{};
-    q.kind = WebCanvas::EventKind::Focus;
-    q.button = focused ? 1 : 0;
-    canvas.Queue(q);
-}
-
-EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
-    QueueFocus(*static_cast<WebCanvas*>(user), !e->hidden);
-    return EM_FALSE;
-}
-
 EM_BOOL OnWindowFocus(int type, const EmscriptenFocusEvent*, void* user) {
-    QueueFocus(*static_cast<WebCanvas*>(user), type == EMSCRIPTEN_EVENT_FOCUS);
+    static_cast<WebCanvas*>(user)->QueueFocus(type == EMSCRIPTEN_EVENT_FOCUS);
     return EM_FALSE;
 }
 
-// Installs the page's input, visibility and focus handlers for target, or removes them all (null).
+// Installs the page's input and focus handlers for target, or removes them all (null).
 void SetCallbacks(WebCanvas* target) {
     const bool on = target != nullptr;
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -175,12 +163,18 @@ void SetCallbacks(WebCanvas* target) {
     emscripten_set_mousemove_callback(kCanvas, target, EM_FALSE, on ? OnMouse : nullptr);
     emscripten_set_mouseup_callback(window, target, EM_FALSE, on ? OnMouse : nullptr);
     emscripten_set_keydown_callback(window, target, EM_FALSE, on ? OnKey : nullptr);
-    emscripten_set_visibilitychange_callback(target, EM_FALSE, on ? OnVisibility : nullptr);
     emscripten_set_focus_callback(window, target, EM_FALSE, on ? OnWindowFocus : nullptr);
     emscripten_set_blur_callback(window, target, EM_FALSE, on ? OnWindowFocus : nullptr);
 }
 
 } // namespace
+
+void WebCanvas::QueueFocus(bool focused) {
+    QueuedEvent q{};
+    q.kind = EventKind::Focus;
+    q.button = focused ? 1 : 0;
+    Queue(q);
+}
 
 WebCanvas::~WebCanvas() {
     SetCallbacks(nullptr);

@@ -1,9 +1,10 @@
 // The browser page's canvas ("#canvas"): a WebGL2 context with the renderer's GL functions loaded
 // from it, the drawing buffer kept at the canvas's CSS size times the device pixel ratio (at most
-// 2), and the page's touch, mouse, keyboard and visibility events turned into engine::Input and
-// engine::Focus. The first finger (or the left mouse button) is the primary pointer; other fingers
-// are ignored. Events arrive between frames, so they are queued and applied by PumpEvents after
-// Input::BeginFrame.
+// 2), and the page's touch, mouse, keyboard and window focus events turned into engine::Input and
+// engine::Focus (the page's visibility comes through QueueFocus, from WebPage). A touchcancel (the
+// system took the finger) cancels the pointer rather than releasing it. The first finger (or the left mouse
+// button) is the primary pointer; other fingers are ignored. Events arrive between frames, so they are queued
+// and applied by PumpEvents after Input::BeginFrame.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ public:
         char key[12] = {};        // engine key name
     };
     void Queue(const QueuedEvent& e) { queue_.push_back(e); }
+    void QueueFocus(bool focused);
     long primaryFinger = -1;
     bool mouseDown = false;
 

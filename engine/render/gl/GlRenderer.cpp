@@ -179,6 +179,17 @@ void GlRenderer::Shutdown() {
     ready_ = false;
 }
 
+void GlRenderer::LoseContext() {
+    meshes_ = {};
+    instanceVbo_ = lineVao_ = lineVbo_ = quadVao_ = quadVbo_ = emptyVao_ = 0;
+    instanceCap_ = lineCap_ = quadCap_ = 0;
+    atlasTex_ = 0;
+    atlasRevision_ = 0;
+    for (Program* p : {&mesh_, &sky_, &line_, &quad_})
+        *p = Program{};
+    ready_ = false;
+}
+
 void GlRenderer::Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, size_t bytes) {
     BindBuffer(ARRAY_BUFFER, buffer);
     auto size = static_cast<GLsizeiptr>(bytes);

@@ -22,6 +22,9 @@ public:
     // After the context is current and the functions are loaded. False with error filled in.
     bool Init(ShaderDialect dialect, std::string& error);
     void Shutdown();
+    // The context was lost with every GL object in it (a browser reclaiming the GPU): forgets them
+    // without deleting; Init on the restored context makes them anew.
+    void LoseContext();
 
     // Draws into the current framebuffer of size pixels. Returns the draw calls issued.
     int Render(const render::DrawList& list, const render::Atlas& atlas, int width, int height);

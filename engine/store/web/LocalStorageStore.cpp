@@ -220,6 +220,11 @@ void LocalStorageStore::DeleteAll() {
     cache_.DeleteAll();
     dirty_.clear();
     clearPending_ = true;
+    if (!batching_) Persist();
+}
+
+void LocalStorageStore::Commit() {
+    batching_ = false;
     Persist();
 }
 
@@ -233,19 +238,14 @@ std::vector<StoreEntry> LocalStorageStore::List() const {
 
 void LocalStorageStore::Changed(const std::string& key) {
     dirty_.insert(key);
-    Persist();
+    if (!batching_) Persist();
 }
 
 void LocalStorageStore::Persist() {
-    if (IsSaved()) return;
-    if (WritePending()) {
-        warned_ = false;
-        return;
-    }
-    if (warned_) return;
+    if (IsSaved() || WritePending() || warned_) return;
     warned_ = true;
     Log::Warn("store: cannot save to localStorage; values are kept in memory for this session and saving "
-              "is retried on the next change");
+              "is retried at the end of every frame");
 }
 
 bool LocalStorageStore::WritePending() {

@@ -1,9 +1,11 @@
 // The web key-value store: the browser's localStorage, one item per key under the "tetherblade."
 // prefix, read through an in-memory copy loaded at start-up. An item's value is its kind and its
-// text: "i:42", "f:0.5", "s:any text". Each write goes to localStorage before the call returns; when
-// the browser refuses it (storage full, private mode, no storage at all) the value stays in memory
-// for the session, one warning is logged, and the next write tries again to save everything still
-// unsaved. Items under the prefix that do not parse are skipped with a warning.
+// text: "i:42", "f:0.5", "s:any text". A write goes to localStorage before the call returns, or at
+// Commit when it was made inside a batch (the frame loop batches each frame's writes); when the
+// browser refuses it (storage full, private mode, no storage at all) the value stays in memory for
+// the session, one warning is logged for the whole session, and every later commit tries again to
+// save everything still unsaved. Items under the prefix that do not parse are skipped with a
+// warning.
 #pragma once
 
 #include "engine/store/MemoryStore.h"
@@ -31,6 +33,9 @@ public:
     std::vector<StoreEntry> List() const override;
     std::optional<StoreKind> KindOf(const std::string& key) const override;
 
+    void BeginBatch() override { batching_ = true; }
+    void Commit() override;
+
     // True when every change of the session is in localStorage.
     bool IsSaved() const { return dirty_.empty() && !clearPending_; }
 
@@ -47,6 +52,7 @@ private:
     MemoryStore cache_;
     std::set<std::string> dirty_;
     bool clearPending_ = false;
+    bool batching_ = false;
     bool warned_ = false;
 };
 

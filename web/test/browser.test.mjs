@@ -1,0 +1,178 @@
+// The web build in a phone-sized headless Chromium with touch: what a player does with a finger,
+// what the page does when it is hidden, offline, short of storage or of its GPU context, and that
+// the browser's own gestures stay out of the game.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { colours, gameShown, launch, openPhone, probe, serve, sleep, waitForLine } from "./phone.mjs";
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+const page = (query = "") => server.url + "tetherblade.html" + query;
+
+// A test with a phone page: opened (and, unless it only loads, played up to the running game),
+// handed to body, and closed whatever happens.
+function phoneTest(name, body, { load = false, ...options } = {}) {
+  test(name, async () => {
+    const phone = await openPhone(browser, page(options.query), options);
+    try {
+      if (!load) await waitForLine(phone, gameShown);
+      await body(phone);
+    } finally {
+      await phone.context.close();
+    }
+  });
+}
+
+async function holdAndRelease(phone, x = 195, y = 600) {
+  await phone.touch("touchStart", x, y);
+  await sleep(400);
+  await phone.touch("touchEnd");
+}
+
+// The page's pretend visibility: headless Chromium never hides a page, so the test overrides what
+// the page reads and sends the event a real switch sends.
+async function setHidden(phone, hidden) {
+  await phone.page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
+const frames = (phone) => phone.page.evaluate(() => window.tbFrames);
+
+// Frames keep coming: a few more within ten seconds (a software GPU draws a phone's screen at a few
+// frames a second).
+async function framesGoOn(phone) {
+  const now = await frames(phone);
+  await phone.page.waitForFunction((n) => window.tbFrames >= n + 3, now, { timeout: 10000 });
+}
+
+describe("the phone", () => {
+  phoneTest("the first frame is drawn, not blank, with nothing on the console but the game", async (phone) => {
+    await phone.page.waitForFunction(() => document.getElementById("status").style.display === "none");
+    await waitForLine(phone, gameShown);
+    assert.ok((await colours(phone.page)) > 20, "the screen shows more than a fill");
+    assert.deepEqual(phone.problems, []);
+  }, { load: true });
+
+  phoneTest("a touch held and released starts the run and throws, and starts the sound", async (phone) => {
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+    await waitForLine(phone, /^Projectile entered ThrowedState$/);
+    await phone.page.waitForFunction(() => audioContexts[0].state === "running");
+    assert.deepEqual(phone.problems, []);
+  });
+
+  phoneTest("an interrupted touch cancels the aim without a throw or a warning", async (phone) => {
+    await phone.touch("touchStart", 195, 600);
+    await waitForLine(phone, /^Projectile entered ThrowState$/);
+    await phone.touch("touchCancel");
+    await sleep(500);
+    assert.ok(!phone.lines.includes("Projectile entered ThrowedState"), "a cancelled touch threw");
+    assert.deepEqual(phone.problems, []);
+  });
+
+  phoneTest("a sideways drag steers the runner", async (phone) => {
+    await phone.touch("touchStart", 150, 600);
+    await waitForLine(phone, /^Player entered RunState$/);
+    const start = (await probe(phone, "Player")).position[0];
+    for (let x = 150; x <= 300; x += 10) {
+      await phone.touch("touchMove", x, 600);
+      await sleep(30);
+    }
+    await sleep(300);
+    const end = (await probe(phone, "Player")).position[0];
+    await phone.touch("touchEnd");
+    assert.ok(Math.abs(end - start) > 0.1, `the runner stayed at x ${start} -> ${end}`);
+  });
+
+  phoneTest("progress survives a reload", async (phone) => {
+    await waitForLine(phone, /Current Level<\/color>: 1$/);
+    await phone.page.keyboard.press("w"); // the developer key that wins the level
+    await waitForLine(phone, /LevelEventsManager OnLevelCompleted|GameMotor.FinishGame/);
+    await sleep(300);
+    phone.lines.length = 0;
+    await phone.page.reload();
+    await waitForLine(phone, /Current Level<\/color>: 2$/);
+  }, { query: "?dev" });
+
+  phoneTest("a hidden page pauses and stops drawing; shown again, it shows the pause overlay", async (phone) => {
+    await holdAndRelease(phone); // a run in progress
+    await waitForLine(phone, /^Player entered RunState$/);
+    await setHidden(phone, true);
+    await waitForLine(phone, /GameMotor.PauseGame/);
+    const stopped = await frames(phone);
+    await sleep(1500);
+    assert.ok((await frames(phone)) - stopped <= 1, "the frame loop went on while hidden");
+    await setHidden(phone, false);
+    await framesGoOn(phone);
+    assert.equal((await probe(phone, "PauseOverlay")).active, true);
+    assert.deepEqual(phone.problems, []);
+  });
+
+  phoneTest("offline, a reload starts the game from the service worker's copy", async (phone) => {
+    await phone.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    await phone.context.setOffline(true);
+    phone.lines.length = 0;
+    await phone.page.reload();
+    await waitForLine(phone, gameShown);
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+  });
+
+  const brokenStorage = [
+    ["no storage at all", () => {
+      Object.defineProperty(window, "localStorage", { get: () => { throw new DOMException("denied", "SecurityError"); } });
+    }],
+    ["storage full", () => {
+      Storage.prototype.setItem = () => { throw new DOMException("full", "QuotaExceededError"); };
+    }],
+  ];
+  for (const [name, breakStorage] of brokenStorage) {
+    phoneTest(`with ${name} the game still plays and says so once`, async (phone) => {
+      await holdAndRelease(phone);
+      await waitForLine(phone, /^Player entered RunState$/);
+      await phone.page.keyboard.press("w"); // a win writes progress
+      await waitForLine(phone, /GameMotor.FinishGame/);
+      await sleep(300);
+      const notes = phone.lines.filter((l) => /store: .*(localStorage|memory)/.test(l));
+      assert.equal(notes.length, 1, notes.join("\n"));
+      assert.deepEqual(phone.problems, []);
+    }, { before: breakStorage, query: "?dev" });
+  }
+
+  phoneTest("a lost WebGL context pauses the game; restored, the game draws again", async (phone) => {
+    await phone.page.evaluate(() => {
+      window.tbLoseContext = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+      window.tbLoseContext.loseContext();
+    });
+    await waitForLine(phone, /WebGL context lost/);
+    await phone.page.evaluate(() => window.tbLoseContext.restoreContext());
+    await waitForLine(phone, /WebGL context restored/);
+    await framesGoOn(phone);
+    assert.ok((await colours(phone.page)) > 20, "the restored screen is blank");
+    assert.deepEqual(phone.problems, []);
+  });
+
+  phoneTest("a vertical drag moves neither the page nor its zoom", async (phone) => {
+    await phone.touch("touchStart", 195, 750);
+    for (let y = 750; y >= 150; y -= 50) await phone.touch("touchMove", 195, y);
+    await phone.touch("touchEnd");
+    await sleep(200);
+    const view = await phone.page.evaluate(() => [window.scrollY, document.scrollingElement.scrollTop,
+      visualViewport.offsetTop, visualViewport.scale]);
+    assert.deepEqual(view, [0, 0, 0, 1]);
+  });
+});
