@@ -38,11 +38,13 @@
 
 // JavaScript bodies below: kept as written.
 // clang-format off
-// The page's loading line: hidden once the first frame is drawn, or showing what went wrong.
+// The page's loading line: hidden once the first frame is drawn (whose time since the page's start
+// it keeps as window.tbFirstFrameMs), or showing what went wrong.
 EM_JS(void, tb_page_status, (const char* text), {
     var status = document.getElementById("status");
     if (!status) return;
     var message = UTF8ToString(text);
+    if (!message.length && !window.tbFirstFrameMs) window.tbFirstFrameMs = performance.now();
     status.textContent = message;
     status.style.display = message.length ? "block" : "none";
 });

@@ -3,7 +3,11 @@
 // the browser's own gestures stay out of the game.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { colours, gameShown, launch, openPhone, probe, serve, sleep, waitForLine } from "./phone.mjs";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { buildDir, colours, gameShown, launch, openPhone, phoneProfile, probe, root, serve, sleep, waitForLine } from "./phone.mjs";
 
 let server, browser;
 before(async () => {
@@ -105,11 +109,13 @@ describe("the phone", () => {
     await waitForLine(phone, /Current Level<\/color>: 2$/);
   }, { query: "?dev" });
 
-  phoneTest("a hidden page pauses and stops drawing; shown again, it shows the pause overlay", async (phone) => {
+  phoneTest("a hidden page pauses, lets the screen sleep and stops drawing; shown again, it shows the pause overlay", async (phone) => {
     await holdAndRelease(phone); // a run in progress
     await waitForLine(phone, /^Player entered RunState$/);
+    assert.equal(await phone.page.evaluate(() => Module.tbAwakeWanted), true, "the screen may sleep while playing");
     await setHidden(phone, true);
     await waitForLine(phone, /GameMotor.PauseGame/);
+    assert.equal(await phone.page.evaluate(() => Module.tbAwakeWanted), false, "the paused game keeps the screen on");
     const stopped = await frames(phone);
     await sleep(1500);
     assert.ok((await frames(phone)) - stopped <= 1, "the frame loop went on while hidden");
@@ -164,6 +170,51 @@ describe("the phone", () => {
     await framesGoOn(phone);
     assert.ok((await colours(phone.page)) > 20, "the restored screen is blank");
     assert.deepEqual(phone.problems, []);
+  });
+
+  test("a new build replaces the offline copy whole once the old one is closed", async () => {
+    // A deployment of its own: a copy of the build, then the same copy with a changed page.
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), "tetherblade-site-"));
+    for (const f of fs.readdirSync(buildDir)) {
+      if (/^(tetherblade\.|sw\.js|manifest\.|icon-)/.test(f)) fs.copyFileSync(path.join(buildDir, f), path.join(site, f));
+    }
+    const deployment = await serve(site);
+    const context = await browser.newContext(phoneProfile);
+    try {
+      const cacheNames = (p) => p.evaluate(() => caches.keys());
+      const first = await openPhone(browser, deployment.url + "tetherblade.html", { context });
+      await waitForLine(first, gameShown);
+      await first.page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+      });
+      const [oldCache] = await cacheNames(first.page);
+
+      const page = path.join(site, "tetherblade.html");
+      fs.writeFileSync(page, fs.readFileSync(page, "utf8").replace("</html>", "<!-- build two -->\n</html>"));
+      execFileSync("python3", [path.join(root, "web", "package.py"), site]);
+      await first.page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        while (!registration.waiting) await new Promise((r) => setTimeout(r, 50));
+      });
+      // The new build waits, its files fetched, while a page of the old one is open.
+      assert.ok((await cacheNames(first.page)).includes(oldCache));
+      assert.doesNotMatch(await first.page.content(), /build two/);
+      await first.page.close();
+
+      const second = await openPhone(browser, deployment.url + "tetherblade.html", { context });
+      await waitForLine(second, gameShown);
+      await second.page.waitForFunction(async () => (await caches.keys()).length === 1);
+      const [newCache] = await cacheNames(second.page);
+      assert.notEqual(newCache, oldCache);
+      assert.match(await second.page.content(), /build two/);
+      assert.deepEqual(second.problems, []);
+    } finally {
+      await context.close();
+      deployment.stop();
+      fs.rmSync(site, { recursive: true, force: true });
+    }
   });
 
   phoneTest("a vertical drag moves neither the page nor its zoom", async (phone) => {

@@ -37,11 +37,18 @@ export const phoneProfile = {
   viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
 };
 
-// Counts the animation frames the page asks for, so a test can see the frame loop stop and go.
+// Counts the animation frames the page asks for, so a test can see the frame loop stop and go, and
+// the time spent inside them.
 const countFrames = () => {
   window.tbFrames = 0;
+  window.tbFrameMs = 0;
   const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((t) => { window.tbFrames++; callback(t); });
+  window.requestAnimationFrame = (callback) => request((t) => {
+    const start = performance.now();
+    callback(t);
+    window.tbFrameMs += performance.now() - start;
+    window.tbFrames++;
+  });
 };
 
 // A page of the game in a fresh phone context. `before` is a script run in the page before its

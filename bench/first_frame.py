@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""The desktop's first frame beside the least SDL2 + OpenGL 3.3 program (tools/first_frame: one
+clear, one swap), both under one Xvfb server: each is started several times, alternately, and
+timed from its start until it reports its first presented frame ("first frame presented", which
+the game logs with --stats). Prints the medians and their ratio; exits 1 when the game takes more
+than 1.3 times as long.
+
+    python3 bench/first_frame.py [--build build/release] [--runs 9]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+LIMIT = 1.3
+
+
+def start_xvfb():
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            server.kill()
+            sys.exit("first_frame: Xvfb did not start")
+        display += chunk
+    os.close(read)
+    return server, ":" + display.decode().strip()
+
+
+def time_first_frame(command, env):
+    """Milliseconds from starting command until it prints its first-frame line."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    elapsed = None
+    for line in process.stdout:
+        if "first frame presented" in line and elapsed is None:
+            elapsed = (time.perf_counter() - start) * 1000.0
+    process.wait()
+    if elapsed is None or process.returncode != 0:
+        sys.exit("first_frame: %s reported no first frame (exit %d)" % (command[0], process.returncode))
+    return elapsed
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--runs", type=int, default=9)
+    args = parser.parse_args()
+    game = os.path.join(args.build, "tetherblade")
+    minimal = os.path.join(args.build, "tb_minimal_gl")
+    for program in (game, minimal):
+        if not os.access(program, os.X_OK):
+            sys.exit("first_frame: %s is missing; build the release preset" % program)
+    if shutil.which("Xvfb") is None:
+        sys.exit("first_frame: needs Xvfb (Debian package xvfb)")
+
+    server, display = start_xvfb()
+    data = tempfile.mkdtemp(prefix="tetherblade-first-frame-")
+    env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null")
+    try:
+        times = {"minimal": [], "game": []}
+        for _ in range(args.runs):
+            times["minimal"].append(time_first_frame([minimal], env))
+            times["game"].append(time_first_frame([game, "--frames", "1", "--stats", "--data-dir", data], env))
+    finally:
+        server.terminate()
+        shutil.rmtree(data, ignore_errors=True)
+
+    median = {k: statistics.median(v) for k, v in times.items()}
+    for name in ("minimal", "game"):
+        print("%-8s median %6.1f ms  (%s)" % (name, median[name], " ".join("%.0f" % t for t in sorted(times[name]))))
+    ratio = median["game"] / median["minimal"]
+    print("first frame: the game takes %.2fx the minimal program's time (limit %.1fx)" % (ratio, LIMIT))
+    return 0 if ratio <= LIMIT else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
