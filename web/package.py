@@ -20,16 +20,11 @@ COMPRESSED = GAME + ["sw.js", "manifest.webmanifest"]
 
 def copy_if_changed(source, target):
     with open(source, "rb") as f:
-        data = f.read()
-    if os.path.exists(target):
-        with open(target, "rb") as f:
-            if f.read() == data:
-                return
-    with open(target, "wb") as f:
-        f.write(data)
+        write_if_changed(target, f.read())
 
 
 def write_if_changed(target, data):
+    # Unchanged files keep their time, so their compressed copies are not made again.
     if os.path.exists(target):
         with open(target, "rb") as f:
             if f.read() == data:

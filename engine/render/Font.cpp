@@ -33,11 +33,20 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
 
 namespace {
 
-// The baked file that stands in for a TrueType file: "<name>.glyphs" beside "<name>.ttf".
-std::string BakedSibling(const std::string& path) {
+// The baked files that stand in for a TrueType file "DIR/<name>.ttf": "<name>.glyphs" in the
+// folder the build bakes fonts into (when it does), then "DIR/<name>.glyphs".
+std::vector<std::string> BakedStandIns(const std::string& path) {
     const std::string ttf = ".ttf";
     if (path.size() <= ttf.size() || path.compare(path.size() - ttf.size(), ttf.size(), ttf) != 0) return {};
-    return path.substr(0, path.size() - ttf.size()) + ".glyphs";
+    const std::string stem = path.substr(0, path.size() - ttf.size());
+    std::vector<std::string> standIns;
+#ifdef TB_BAKED_FONTS
+    const size_t slash = stem.find_last_of('/');
+    standIns.push_back(std::string(TB_BAKED_FONTS) + "/" +
+                       stem.substr(slash == std::string::npos ? 0 : slash + 1) + ".glyphs");
+#endif
+    standIns.push_back(stem + ".glyphs");
+    return standIns;
 }
 
 bool ReadFont(const std::string& path, BakedFont& baked, std::string& error) {
@@ -67,8 +76,9 @@ bool ReadFont(const std::string& path, BakedFont& baked, std::string& error) {
 bool Font::Load(const std::string& path, Atlas& atlas) {
     BakedFont baked;
     std::string error;
-    const std::string sibling = BakedSibling(path);
-    if (!(!sibling.empty() && ReadFont(sibling, baked, error)) && !ReadFont(path, baked, error)) {
+    for (const std::string& standIn : BakedStandIns(path))
+        if (ReadFont(standIn, baked, error)) return Add(baked, atlas);
+    if (!ReadFont(path, baked, error)) {
         Log::Warn(error);
         return false;
     }
@@ -77,6 +87,10 @@ bool Font::Load(const std::string& path, Atlas& atlas) {
 
 bool Font::Add(const BakedFont& baked, Atlas& atlas) {
     const int w = baked.width, h = baked.height;
+    if (baked.alpha.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        Log::Warn("baked font's bitmap is not its size");
+        return false;
+    }
     int ax = 0, ay = 0;
     if (!atlas.Allocate(w, h, ax, ay)) {
         Log::Warn("atlas full, font not added");

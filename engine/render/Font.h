@@ -23,9 +23,9 @@ public:
     // The pixel size a TrueType file is rasterised at (baked files carry their own).
     static constexpr float kBakeSize = 48.0f;
 
-    // Puts the font at path into the atlas: its baked sibling (same name, ".glyphs" for ".ttf")
-    // when there is one, else the file itself, baked or TrueType. False (with a log warning) on
-    // failure.
+    // Puts the font at path into the atlas: a baked stand-in for a ".ttf" when there is one (the
+    // same name with ".glyphs", in the folder the build bakes fonts into or beside the font), else
+    // the file itself, baked or TrueType. False (with a log warning) on failure.
     bool Load(const std::string& path, Atlas& atlas);
     // The baked glyphs into the atlas; false (with a log warning) when the atlas is full.
     bool Add(const BakedFont& baked, Atlas& atlas);

@@ -50,7 +50,7 @@ TEST(FontTest, BakedFileLaysOutTextLikeTheTrueTypeFile) {
     Write(dir / "Face.glyphs", baked.Serialize());
     Atlas rasterisedAtlas, bakedAtlas;
     Font rasterised, fromFile;
-    ASSERT_TRUE(rasterised.Load(FontPath(), rasterisedAtlas));
+    ASSERT_TRUE(rasterised.Add(baked, rasterisedAtlas));
     // Asked for the TrueType name, the font takes the baked file beside it.
     ASSERT_TRUE(fromFile.Load(dir / "Face.ttf", bakedAtlas));
 
@@ -70,6 +70,12 @@ TEST(FontTest, BakedFileLaysOutTextLikeTheTrueTypeFile) {
         EXPECT_FLOAT_EQ(rasterised.Measure(text, 30.0f), fromFile.Measure(text, 30.0f));
     }
     EXPECT_EQ(rasterisedAtlas.pixels(), bakedAtlas.pixels());
+
+    // The game's own font, however the build provides it, is the same glyphs.
+    Atlas gameAtlas;
+    Font game;
+    ASSERT_TRUE(game.Load(FontPath(), gameAtlas));
+    EXPECT_EQ(gameAtlas.pixels(), rasterisedAtlas.pixels());
 }
 
 TEST(FontTest, DamagedBakedFilesAreRefused) {
