@@ -6,24 +6,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/input/Input.h"
-#include "engine/scene/Scene.h"
+#include "GameSession.h"
 #include "engine/scene/Transform.h"
-#include "engine/store/MemoryStore.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
-#include "game/player/PlayerController.h"
-#include "game/player/ProjectileThrower.h"
-#include "game/storage/StorageKeys.h"
 
 // Set while a measured frame runs: a debugger breakpoint on operator new can be made conditional on
 // it to find what allocates.
@@ -31,87 +18,10 @@ bool g_measuringFrame = false;
 
 namespace {
 
-const std::string kSource = TB_SOURCE_DIR;
-constexpr int kLevel = 15;
 constexpr int kMeasuredFrames = 1200; // 20 seconds of play after the first second
 
-// Counts the debug lines without keeping them, so the counting itself allocates nothing.
-class CountingSink : public engine::LogSink {
-public:
-    void Write(std::string_view) override { ++lines; }
-    long long lines = 0;
-};
-
-struct Game {
-    engine::MemoryStore store;
-    engine::Scene scene{"game"};
-    CountingSink log;
-    Korvel::PlayerController* runner = nullptr;
-    Korvel::ProjectileThrower* thrower = nullptr;
-    bool down = false;
-    int frame = 0;
-
-    Game() {
-        engine::Time::Reset();
-        engine::Input::Reset();
-        engine::Random::Seed(7);
-        engine::SetStore(&store);
-        engine::Log::AddSink(&log);
-        store.SetInt(Korvel::StorageKeys::kMaxFinishedLevel, kLevel - 1);
-        store.SetInt(Korvel::StorageKeys::kDamageLevel, 40); // the blades cut through, the run goes on
-        const engine::LoadResult loaded =
-            engine::LoadSceneFile(kSource + "/assets/scenes/game.json", scene, "assets/scenes/game.json");
-        if (!loaded.ok) return;
-        scene.Start();
-        Frame(false); // the level manager prepares and starts the first game
-        runner = Korvel::PlayerController::Instance();
-        thrower = runner ? runner->projectileThrower : nullptr;
-        Frame(true); // the first press starts the run
-        Frame(false);
-        if (thrower) {
-            thrower->AddDualShot();
-            thrower->AddSpreadShot();
-        }
-        while (frame < 60)
-            Step(); // the level's first second
-    }
-    ~Game() {
-        scene.Clear();
-        engine::Log::RemoveSink(&log);
-        engine::SetStore(nullptr);
-        engine::Input::Reset();
-    }
-
-    bool ok() const { return thrower && thrower->objectsToThrow.size() == 4; }
-    bool playing() const {
-        const Korvel::GameMotor* motor = Korvel::GameMotor::Instance();
-        return motor && motor->IsPlaying();
-    }
-
-    void Frame(bool fingerDown) {
-        engine::Input::BeginFrame();
-        if (fingerDown && !down) engine::Input::PointerDown(400.0f, 600.0f);
-        if (!fingerDown && down) engine::Input::PointerUp();
-        down = fingerDown;
-        scene.Frame(1.0 / 60.0);
-        ++frame;
-    }
-
-    // Aims for a few frames whenever the blades are back, then lets go: the blades spend the two
-    // seconds out and the two seconds back in flight.
-    void Step() {
-        const bool idle = thrower->CurrentState == &thrower->IdleState;
-        const bool aiming = thrower->CurrentState == &thrower->ThrowState;
-        Frame(idle || (aiming && down && ++aimFrames_ < 10));
-        if (!aiming) aimFrames_ = 0;
-    }
-
-private:
-    int aimFrames_ = 0;
-};
-
 void BM_GameFrameLevel15FourBlades(benchmark::State& state) {
-    Game game;
+    engine_bench::GameSession game;
     if (!game.ok()) {
         state.SkipWithError("the game scene did not load or the runner has no four blades");
         return;
