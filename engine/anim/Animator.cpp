@@ -33,10 +33,10 @@ void Animator::EnsureReady() {
 }
 
 void Animator::OnActivate() {
-    scene().System<AnimatorSystem>().Add(this);
+    scene().System<AnimatorSystem>().Add(*this);
 }
 void Animator::OnDeactivate() {
-    scene().System<AnimatorSystem>().Remove(this);
+    scene().System<AnimatorSystem>().Remove(*this);
 }
 
 int Animator::IndexOf(std::string_view name) const {

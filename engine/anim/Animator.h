@@ -52,6 +52,7 @@ public:
     void OnDeactivate() override;
 
 private:
+    friend class AnimatorSystem;
     void EnsureReady();
     int IndexOf(std::string_view name) const;
     float Normalized(int index, float seconds) const;
@@ -62,6 +63,7 @@ private:
     float previousTime_ = 0.0f;
     float fadeDuration_ = 0.0f;
     float fadeElapsed_ = 0.0f;
+    int systemSlot_ = -1; // index in the scene's animator system while active
 };
 
 } // namespace engine

@@ -1,8 +1,7 @@
-// Advances every active animator of a scene once per frame on scaled time.
+// Advances every active animator of a scene once per frame on scaled time, in activation order.
 #pragma once
 
-#include <vector>
-
+#include "engine/core/SlotList.h"
 #include "engine/scene/SceneSystem.h"
 
 namespace engine {
@@ -11,13 +10,13 @@ class Animator;
 
 class AnimatorSystem : public SceneSystem {
 public:
-    void Add(Animator* animator);
-    void Remove(Animator* animator);
+    void Add(Animator& animator);
+    void Remove(Animator& animator);
     void Advance(Scene& scene, float scaledDelta, float unscaledDelta) override;
     int order() const override { return 10; }
 
 private:
-    std::vector<Animator*> animators_;
+    SlotList<Animator> animators_;
 };
 
 } // namespace engine

@@ -60,12 +60,12 @@ void ParticleSystem::OnCreate() {
 }
 
 void ParticleSystem::OnActivate() {
-    scene().System<ParticleSimulation>().Add(this);
+    scene().System<ParticleSimulation>().Add(*this);
     if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDeactivate() {
-    scene().System<ParticleSimulation>().Remove(this);
+    scene().System<ParticleSimulation>().Remove(*this);
     // An inactive effect shows nothing; playing it again starts afresh.
     playing_ = emitting_ = finishPending_ = false;
     count_ = 0;

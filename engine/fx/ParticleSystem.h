@@ -64,6 +64,7 @@ public:
     void OnDeactivate() override;
 
 private:
+    friend class ParticleSimulation;
     void Reserve();
     void SpawnOne();
     void Finish();
@@ -75,6 +76,7 @@ private:
     bool finishPending_ = false; // played since the last finish: the stop action is still due
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f;
+    int simulationSlot_ = -1; // index in the scene's particle simulation while active
 };
 
 } // namespace engine

@@ -35,11 +35,11 @@ void Rope::OnCreate() {
 void Rope::OnActivate() {
     if (!connection_) connection_ = object().GetComponent<RopeConnection>();
     ResetParticles();
-    scene().System<RopeSystem>().Add(this);
+    scene().System<RopeSystem>().Add(*this);
 }
 
 void Rope::OnDeactivate() {
-    scene().System<RopeSystem>().Remove(this);
+    scene().System<RopeSystem>().Remove(*this);
 }
 
 float Rope::segmentLength() const {

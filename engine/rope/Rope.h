@@ -44,6 +44,7 @@ public:
     static constexpr int kMaxSteps = 8;
 
 private:
+    friend class RopeSystem;
     Vec3 StartPoint() const;
     bool EndPoint(Vec3& out) const;
     void Step(float h);
@@ -51,6 +52,7 @@ private:
     RopeConnection* connection_ = nullptr;
     std::vector<Vec3> positions_;
     std::vector<Vec3> previous_;
+    int systemSlot_ = -1; // index in the scene's rope system while active
 };
 
 } // namespace engine

@@ -1,23 +1,20 @@
 #include "engine/rope/RopeSystem.h"
 
-#include <algorithm>
-
 #include "engine/rope/Rope.h"
 
 namespace engine {
 
-void RopeSystem::Add(Rope* rope) {
-    if (std::find(ropes_.begin(), ropes_.end(), rope) == ropes_.end()) ropes_.push_back(rope);
+void RopeSystem::Add(Rope& rope) {
+    ropes_.Add(&rope, rope.systemSlot_);
 }
 
-void RopeSystem::Remove(Rope* rope) {
-    ropes_.erase(std::remove(ropes_.begin(), ropes_.end(), rope), ropes_.end());
+void RopeSystem::Remove(Rope& rope) {
+    ropes_.Remove(rope.systemSlot_);
 }
 
 void RopeSystem::Advance(Scene&, float scaledDelta, float) {
     if (scaledDelta <= 0.0f) return;
-    for (Rope* rope : ropes_)
-        rope->Simulate(scaledDelta);
+    ropes_.ForEach([&](Rope& rope) { rope.Simulate(scaledDelta); });
 }
 
 } // namespace engine
