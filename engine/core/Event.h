@@ -42,14 +42,17 @@ private:
     friend class EventBase;
     explicit Subscription(EventBase& event);
     EventBase* event_ = nullptr;
+    size_t index_ = 0; // of its handler in the event's list
 };
 
 // The handler list, independent of the signature; handlers are stored with their thunk's type
-// erased and called back through the typed event.
+// erased and called back through the typed event. Each token knows its handler's index, so that
+// ending a subscription or moving its token costs the same whatever the number of subscribers:
+// an ended handler leaves a hole, and the holes are closed in one pass once they are half the list.
 class EventBase {
 public:
-    size_t count() const { return handlers_.size(); }
-    bool empty() const { return handlers_.empty(); }
+    size_t count() const { return handlers_.size() - holes_; }
+    bool empty() const { return count() == 0; }
     // Ends every subscription.
     void Clear();
 
@@ -58,7 +61,7 @@ protected:
     struct Handler {
         void* target;
         AnyThunk fn;
-        Subscription* token;
+        Subscription* token; // nullptr: a hole left by an ended subscription
     };
 
     EventBase() = default;
@@ -73,9 +76,9 @@ protected:
     }
 
     template <class Call> void ForEach(Call&& call) {
-        if (handlers_.empty()) return;
+        if (empty()) return;
         if (depth_ == 0) {
-            snapshot_.assign(handlers_.begin(), handlers_.end());
+            TakeSnapshot(snapshot_);
             ++depth_;
             for (size_t i = 0; i < snapshot_.size(); ++i)
                 call(snapshot_[i]);
@@ -83,7 +86,8 @@ protected:
             return;
         }
         // A raise from inside a handler of this same event: its own snapshot.
-        const std::vector<Handler> nested(handlers_.begin(), handlers_.end());
+        std::vector<Handler> nested;
+        TakeSnapshot(nested);
         ++depth_;
         for (const Handler& h : nested)
             call(h);
@@ -94,17 +98,25 @@ private:
     friend class Subscription;
     void Remove(const Subscription* token);
     void Retarget(const Subscription* from, Subscription* to);
+    void TakeSnapshot(std::vector<Handler>& out) const {
+        out.clear();
+        for (const Handler& h : handlers_)
+            if (h.token) out.push_back(h);
+    }
+    void CloseHoles();
 
-    std::vector<Handler> handlers_;
+    std::vector<Handler> handlers_; // in subscription order, with holes
     std::vector<Handler> snapshot_;
+    size_t holes_ = 0;
     int depth_ = 0;
 };
 
-inline Subscription::Subscription(EventBase& event) : event_(&event) {
+inline Subscription::Subscription(EventBase& event) : event_(&event), index_(event.handlers_.size() - 1) {
     event.handlers_.back().token = this;
 }
 
-inline Subscription::Subscription(Subscription&& other) noexcept : event_(other.event_) {
+inline Subscription::Subscription(Subscription&& other) noexcept
+    : event_(other.event_), index_(other.index_) {
     other.event_ = nullptr;
     if (event_) event_->Retarget(&other, this);
 }
@@ -113,6 +125,7 @@ inline Subscription& Subscription::operator=(Subscription&& other) noexcept {
     if (this == &other) return *this;
     Reset();
     event_ = other.event_;
+    index_ = other.index_;
     other.event_ = nullptr;
     if (event_) event_->Retarget(&other, this);
     return *this;
@@ -126,24 +139,33 @@ inline void Subscription::Reset() {
 
 inline void EventBase::Clear() {
     for (Handler& h : handlers_)
-        h.token->event_ = nullptr;
+        if (h.token) h.token->event_ = nullptr;
     handlers_.clear();
+    holes_ = 0;
 }
 
 inline void EventBase::Remove(const Subscription* token) {
-    for (size_t i = 0; i < handlers_.size(); ++i)
-        if (handlers_[i].token == token) {
-            handlers_.erase(handlers_.begin() + static_cast<std::ptrdiff_t>(i));
-            return;
-        }
+    Handler& h = handlers_[token->index_];
+    h.token = nullptr;
+    h.target = nullptr;
+    ++holes_;
+    if (holes_ * 2 >= handlers_.size()) CloseHoles();
 }
 
-inline void EventBase::Retarget(const Subscription* from, Subscription* to) {
-    for (Handler& h : handlers_)
-        if (h.token == from) {
-            h.token = to;
-            return;
-        }
+inline void EventBase::CloseHoles() {
+    size_t out = 0;
+    for (size_t i = 0; i < handlers_.size(); ++i) {
+        if (!handlers_[i].token) continue;
+        handlers_[out] = handlers_[i];
+        handlers_[out].token->index_ = out;
+        ++out;
+    }
+    handlers_.resize(out);
+    holes_ = 0;
+}
+
+inline void EventBase::Retarget(const Subscription*, Subscription* to) {
+    handlers_[to->index_].token = to;
 }
 
 // The class a member function belongs to.
