@@ -71,6 +71,7 @@ private:
     bool created_ = false;
     bool active_ = false;
     bool firstFrameDone_ = false;
+    uint32_t runningSequences_ = 0; // timed sequences it owns that have not stopped
     uint64_t activationSeq_ = 0;
     std::vector<Subscription> subscriptions_;
 };

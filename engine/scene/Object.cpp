@@ -45,6 +45,7 @@ Component* Object::AddComponent(const ComponentType& type) {
     Component* c = owned.get();
     c->object_ = this;
     components_.push_back(std::move(owned));
+    scene_->TouchStructure();
     if (activeInScene_) {
         scene_->CreateComponent(*c);
         if (activeInScene_ && c->enabled_) scene_->ActivateComponent(*c);

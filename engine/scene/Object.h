@@ -38,6 +38,8 @@ public:
     void SetActive(bool active);
 
     bool destroyPending() const { return destroyPending_; }
+    // Set during the destruction round that releases this object (systems drop it then).
+    bool beingReleased() const { return beingReleased_; }
 
     // Adds a component; on an object active in the scene its creation and activation run at once.
     template <class T> T* AddComponent() { return static_cast<T*>(AddComponent(T::StaticType())); }
@@ -92,8 +94,10 @@ private:
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool destroyPending_ = false;
+    bool beingReleased_ = false;
     bool inScene_ = false; // false for templates, which never run a lifecycle
     uint64_t id_ = 0;
+    size_t sceneIndex_ = 0; // position in the scene's object list
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -24,8 +24,9 @@ Object& Scene::NewObject(std::string name, Transform* parent, bool inScene) {
     Object& obj = *owned;
     obj.inScene_ = inScene;
     obj.id_ = nextObjectId_++;
-    objectIndex_[&obj] = objects_.size();
+    obj.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
+    ++structureVersion_;
     if (parent) {
         obj.transform_.parent_ = parent;
         parent->AddChild(&obj.transform_);
@@ -48,6 +49,7 @@ Object& Scene::CreateTemplate(std::string name, Transform* parent) {
 }
 
 void Scene::OnReparent(Object& object, Transform* oldParent, Transform* newParent) {
+    ++structureVersion_;
     if (!oldParent) {
         auto& list = object.inScene_ ? roots_ : templateRoots_;
         list.erase(std::remove(list.begin(), list.end(), &object), list.end());

@@ -68,6 +68,10 @@ public:
         return nullptr;
     }
     size_t objectCount() const { return objects_.size(); }
+    // Changes whenever an object is created, reparented or released, or a component is added or
+    // removed: caches of the tree's shape compare it to know they are still right.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void TouchStructure() { ++structureVersion_; }
 
     // --- layers ---
     // Layer 0 is "Default". Names beyond it are authored.
@@ -161,6 +165,7 @@ private:
     void AdvanceSequences(float scaled, float unscaled);
     bool SequenceReady(Sequence::Handle h, float scaled, float unscaled);
     void StopRunning(Running& r);
+    void MarkStopped(Running& r);
     void CompactSequences();
     // Deferred destruction (SceneDestruction.cpp).
     void ProcessDestructions();
@@ -168,12 +173,11 @@ private:
     void EndDyingObjects();
     void RemoveComponent(Component& c);
     void UnlinkDyingObjects();
-    void ReleaseObject(Object* object);
+    void ReleaseDyingObjects();
     void CollectSubtree(Object& root, std::vector<Object*>& out);
 
     std::string name_;
     std::vector<std::unique_ptr<Object>> objects_;
-    std::unordered_map<const Object*, size_t> objectIndex_;
     std::vector<Object*> roots_;
     std::vector<Object*> templateRoots_;
     std::vector<std::string> layerNames_{"Default"};
@@ -181,6 +185,7 @@ private:
 
     std::vector<Entry> lists_[kListCount];
     std::vector<Entry> pendingSchedule_[kListCount];
+    std::vector<Entry> mergeScratch_;
     std::vector<Component*> pendingFirstFrame_;
     std::vector<Component*> firstFrameScratch_;
     bool scheduleDirty_ = false;
@@ -189,6 +194,7 @@ private:
     std::vector<Object*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Object*> destroyScratch_;
+    std::vector<Transform*> parentScratch_;
 
     std::vector<Running> sequences_;
     uint64_t nextSequenceId_ = 1;
@@ -204,6 +210,7 @@ private:
     int64_t frame_ = 0;
     bool started_ = false;
     uint64_t nextObjectId_ = 1;
+    uint64_t structureVersion_ = 0;
 };
 
 } // namespace engine

@@ -38,9 +38,7 @@ void Scene::ProcessDestructions() {
         for (Component* c : comps)
             RemoveComponent(*c);
         UnlinkDyingObjects();
-        for (Object* o : destroyScratch_)
-            ReleaseObject(o);
-        destroyScratch_.clear();
+        ReleaseDyingObjects();
     }
 }
 
@@ -75,25 +73,39 @@ void Scene::EndDyingObjects() {
 }
 
 void Scene::RemoveComponent(Component& c) {
+    ++structureVersion_;
     auto& list = c.object_->components_;
     std::erase_if(pendingFirstFrame_, [&](Component* p) { return p == &c; });
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& u) { return u.get() == &c; }),
                list.end());
 }
 
+// Every list is filtered once per round, whatever the number of objects that go: the objects of the
+// round are marked, and each parent that keeps living loses its dying children in one pass.
 void Scene::UnlinkDyingObjects() {
+    if (destroyScratch_.empty()) return;
+    ++structureVersion_;
+    for (Object* o : destroyScratch_)
+        o->beingReleased_ = true;
+    std::erase_if(pendingFirstFrame_, [](Component* p) { return p->object().beingReleased_; });
+    parentScratch_.clear();
+    bool rootGoes = false;
     for (Object* o : destroyScratch_) {
-        std::erase_if(pendingFirstFrame_, [&](Component* p) { return &p->object() == o; });
-        Transform& t = o->transform_;
-        if (t.parent_ && !t.parent_->object().destroyPending_) {
-            auto& siblings = t.parent_->children_;
-            siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
-        } else if (!t.parent_) {
-            roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
-            templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), o),
-                                 templateRoots_.end());
-        }
+        Transform* parent = o->transform_.parent_;
+        if (!parent)
+            rootGoes = true;
+        else if (!parent->object().beingReleased_)
+            parentScratch_.push_back(parent);
     }
+    std::sort(parentScratch_.begin(), parentScratch_.end());
+    parentScratch_.erase(std::unique(parentScratch_.begin(), parentScratch_.end()), parentScratch_.end());
+    for (Transform* parent : parentScratch_)
+        std::erase_if(parent->children_, [](Transform* t) { return t->object().beingReleased_; });
+    parentScratch_.clear();
+    if (!rootGoes) return;
+    auto released = [](Object* o) { return o->beingReleased_; };
+    std::erase_if(roots_, released);
+    std::erase_if(templateRoots_, released);
 }
 
 void Scene::CollectSubtree(Object& root, std::vector<Object*>& out) {
@@ -102,20 +114,21 @@ void Scene::CollectSubtree(Object& root, std::vector<Object*>& out) {
         CollectSubtree(c->object(), out);
 }
 
-void Scene::ReleaseObject(Object* object) {
+void Scene::ReleaseDyingObjects() {
+    if (destroyScratch_.empty()) return;
     for (auto& sys : systems_)
-        sys->OnObjectReleased(*object);
+        sys->OnObjectsReleased(destroyScratch_);
     for (auto& sys : pendingSystems_)
-        sys->OnObjectReleased(*object);
-    auto it = objectIndex_.find(object);
-    if (it == objectIndex_.end()) return;
-    const size_t index = it->second;
-    objectIndex_.erase(it);
-    if (index + 1 != objects_.size()) {
-        std::swap(objects_[index], objects_.back());
-        objectIndex_[objects_[index].get()] = index;
+        sys->OnObjectsReleased(destroyScratch_);
+    for (Object* object : destroyScratch_) {
+        const size_t index = object->sceneIndex_;
+        if (index + 1 != objects_.size()) {
+            std::swap(objects_[index], objects_.back());
+            objects_[index]->sceneIndex_ = index;
+        }
+        objects_.pop_back();
     }
-    objects_.pop_back();
+    destroyScratch_.clear();
 }
 
 void Scene::Clear() {
@@ -150,8 +163,8 @@ void Scene::Clear() {
     pendingComponentDestroy_.clear();
     roots_.clear();
     templateRoots_.clear();
-    objectIndex_.clear();
     objects_.clear();
+    ++structureVersion_;
     systemIndex_.clear();
     systems_.clear();
     pendingSystems_.clear();

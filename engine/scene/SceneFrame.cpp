@@ -64,15 +64,19 @@ void Scene::AdvanceTimed() {
 // ---------------------------------------------------------------- the schedule
 
 void Scene::MergePendingSchedule() {
+    // The schedule stays sorted: only the newcomers are sorted, then merged in.
+    const auto before = [](const Entry& a, const Entry& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    };
     for (int i = 0; i < kListCount; ++i) {
         auto& pending = pendingSchedule_[i];
         if (pending.empty()) continue;
         auto& list = lists_[i];
-        list.insert(list.end(), pending.begin(), pending.end());
+        std::sort(pending.begin(), pending.end(), before);
+        mergeScratch_.resize(list.size() + pending.size());
+        std::merge(list.begin(), list.end(), pending.begin(), pending.end(), mergeScratch_.begin(), before);
+        list.assign(mergeScratch_.begin(), mergeScratch_.end());
         pending.clear();
-        std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-            return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-        });
     }
 }
 

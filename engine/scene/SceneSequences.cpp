@@ -11,6 +11,7 @@ SequenceHandle Scene::StartSequence(Component& owner, Sequence sequence) {
     Sequence::Handle h = sequence.Release();
     const uint64_t id = nextSequenceId_++;
     sequences_.push_back(Running{id, &owner, h, false, true});
+    ++owner.runningSequences_;
     SetSequenceFrame(frame_);
     h.resume();
     // The vector may have grown during the first step; find the entry again.
@@ -20,7 +21,7 @@ SequenceHandle Scene::StartSequence(Component& owner, Sequence sequence) {
             if (r.stopped || h.done()) {
                 h.destroy();
                 r.handle = {};
-                r.stopped = true;
+                MarkStopped(r);
             }
             break;
         }
@@ -33,12 +34,19 @@ void Scene::StopSequence(SequenceHandle handle) {
 }
 
 void Scene::StopSequencesOf(const Component& owner) {
+    if (owner.runningSequences_ == 0) return;
     for (Running& r : sequences_)
         if (r.owner == &owner && !r.stopped) StopRunning(r);
 }
 
-void Scene::StopRunning(Running& r) {
+void Scene::MarkStopped(Running& r) {
+    if (r.stopped) return;
     r.stopped = true;
+    --r.owner->runningSequences_;
+}
+
+void Scene::StopRunning(Running& r) {
+    MarkStopped(r);
     if (!r.executing && r.handle) {
         r.handle.destroy();
         r.handle = {};
@@ -95,7 +103,7 @@ void Scene::AdvanceSequences(float scaled, float unscaled) {
         if (r.stopped || h.done()) {
             if (r.handle) r.handle.destroy();
             r.handle = {};
-            r.stopped = true;
+            MarkStopped(r);
         }
     }
     CompactSequences();

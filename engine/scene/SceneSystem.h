@@ -3,6 +3,8 @@
 // sequences. Systems are created on first use by type (Scene::System<T>()).
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Forward.h"
 
 namespace engine {
@@ -14,8 +16,9 @@ public:
     virtual void AfterPhysicsStep(Scene& scene) {}
     // Once per frame after the timed sequences (scaled and unscaled frame time in seconds).
     virtual void Advance(Scene& scene, float scaledDelta, float unscaledDelta) {}
-    // Just before an object's memory is released at the end of the frame.
-    virtual void OnObjectReleased(Object& object) {}
+    // Just before the memory of these objects is released at the end of the frame (one call per
+    // destruction round; each of them reports beingReleased() until it goes).
+    virtual void OnObjectsReleased(const std::vector<Object*>& objects) {}
     // Lower runs first among systems.
     virtual int order() const { return 0; }
 };

@@ -240,9 +240,12 @@ void TweenSystem::Compact() {
                   tweens_.end());
 }
 
-void TweenSystem::OnObjectReleased(Object& object) {
+void TweenSystem::OnObjectsReleased(const std::vector<Object*>&) {
+    // One pass whatever the number of objects: a live tween's owner and target are still there.
     for (Tween& t : tweens_)
-        if (t.owner == &object || (t.target && &t.target->object() == &object)) t.dead = true;
+        if (!t.dead &&
+            ((t.owner && t.owner->beingReleased()) || (t.target && t.target->object().beingReleased())))
+            t.dead = true;
 }
 
 } // namespace engine

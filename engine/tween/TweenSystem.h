@@ -46,7 +46,7 @@ public:
     void Kill(uint64_t id);
 
     void Advance(Scene& scene, float scaledDelta, float unscaledDelta) override;
-    void OnObjectReleased(Object& object) override;
+    void OnObjectsReleased(const std::vector<Object*>& objects) override;
     int order() const override { return 0; }
 
 private:

@@ -51,14 +51,12 @@ void UiSystem::Advance(Scene& scene, float scaledDelta, float unscaledDelta) {
     }
 }
 
-void UiSystem::OnObjectReleased(Object& object) {
-    for (const auto& c : object.components()) {
-        Component* comp = c.get();
-        if (pressed_ == comp) pressed_ = nullptr;
-        RemoveItem(visible_, static_cast<const View*>(dynamic_cast<View*>(comp)));
-        RemoveItem(animating_, static_cast<const View*>(dynamic_cast<View*>(comp)));
-        RemoveItem(fades_, static_cast<const Graphic*>(dynamic_cast<Graphic*>(comp)));
-    }
+void UiSystem::OnObjectsReleased(const std::vector<Object*>&) {
+    if (pressed_ && pressed_->object().beingReleased()) pressed_ = nullptr;
+    auto released = [](const Component* c) { return c->object().beingReleased(); };
+    std::erase_if(visible_, released);
+    std::erase_if(animating_, released);
+    std::erase_if(fades_, released);
 }
 
 void UiSystem::AddVisible(View& view) {

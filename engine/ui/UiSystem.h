@@ -30,7 +30,7 @@ struct UiDrawItem {
 class UiSystem : public SceneSystem {
 public:
     void Advance(Scene& scene, float scaledDelta, float unscaledDelta) override;
-    void OnObjectReleased(Object& object) override;
+    void OnObjectsReleased(const std::vector<Object*>& objects) override;
 
     const std::vector<View*>& visibleViews() const { return visible_; }
 

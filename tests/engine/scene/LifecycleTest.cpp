@@ -143,6 +143,50 @@ TEST_F(Lifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(scene.Find("/D"), nullptr);
 }
 
+// Destroys its target when it is destroyed itself.
+class DestroyerProbe : public engine::Component {
+    TB_COMPONENT(DestroyerProbe)
+public:
+    engine::Object* target = nullptr;
+    static void DescribeFields(engine::Fields<DestroyerProbe>&) {}
+    void OnDestroy() override {
+        if (target) scene().Destroy(*target);
+    }
+};
+TB_REGISTER_COMPONENT(DestroyerProbe, 0)
+
+std::string ChildNames(engine::Object& parent) {
+    std::string names;
+    for (engine::Transform* c : parent.transform().children())
+        names += c->object().name();
+    return names;
+}
+
+// Many children of one parent go in one round, the others keep their order; a child whose
+// destruction destroys its parent leaves no trace of itself in the parent's tree.
+TEST_F(Lifecycle, DestructionRoundsKeepTheTreeWhole) {
+    scene.Start();
+    auto& holder = scene.CreateObject("H");
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        scene.CreateObject(name, &holder.transform());
+    auto& other = scene.CreateObject("P");
+    auto& leaf = scene.CreateObject("L", &other.transform());
+    leaf.AddComponent<DestroyerProbe>()->target = &other;
+    scene.CreateObject("M", &other.transform());
+    scene.Frame();
+
+    for (const char* name : {"/H/b", "/H/d", "/H/e"})
+        scene.Destroy(*scene.Find(name));
+    scene.Destroy(leaf);
+    const size_t before = scene.objectCount();
+    scene.Frame();
+    EXPECT_EQ(ChildNames(holder), "acf");
+    EXPECT_EQ(scene.Find("/P"), nullptr);
+    EXPECT_EQ(scene.objectCount(), before - 6);
+    for (engine::Object* root : scene.roots())
+        EXPECT_NE(root->name(), "P");
+}
+
 TEST_F(Lifecycle, ExecutionOrderThenActivationOrder) {
     scene.Start();
     auto* late = scene.CreateObject("L").AddComponent<Probe>();
