@@ -49,14 +49,22 @@ void ParticleSystem::DescribeFields(Fields<ParticleSystem>& f) {
 
 void ParticleSystem::Reserve() {
     const size_t capacity = static_cast<size_t>(std::max(maxParticles, 0));
-    if (pool_.size() != capacity) {
+    if (pool_.size() == capacity) return;
+    if (pool_.empty())
+        pool_ = scene().System<ParticleSimulation>().TakeArray(capacity);
+    else
         pool_.resize(capacity);
-        count_ = std::min(count_, static_cast<int>(capacity));
-    }
+    count_ = std::min(count_, static_cast<int>(capacity));
 }
 
 void ParticleSystem::OnCreate() {
     Reserve();
+}
+
+void ParticleSystem::OnDestroy() {
+    count_ = 0;
+    scene().System<ParticleSimulation>().ReturnArray(std::move(pool_));
+    pool_.clear();
 }
 
 void ParticleSystem::OnActivate() {

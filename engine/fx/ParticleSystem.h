@@ -62,6 +62,7 @@ public:
     void OnCreate() override;
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnDestroy() override;
 
 private:
     friend class ParticleSimulation;

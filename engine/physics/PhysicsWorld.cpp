@@ -137,6 +137,7 @@ void PhysicsWorld::Forget(Collider& c) {
 
 void PhysicsWorld::AfterPhysicsStep(Scene& scene) {
     CompactProxies();
+    RefreshBodies();
     RefreshProxies();
     SortProxies();
     FindPairs(scene);
@@ -152,12 +153,27 @@ void PhysicsWorld::CompactProxies() {
     deadProxies_ = 0;
 }
 
+// Only the colliders below a Rigidbody that came or went can have another body now.
+void PhysicsWorld::RefreshBodies() {
+    if (changedBodies_.empty()) return;
+    std::sort(changedBodies_.begin(), changedBodies_.end());
+    changedBodies_.erase(std::unique(changedBodies_.begin(), changedBodies_.end()), changedBodies_.end());
+    for (Object* o : changedBodies_) {
+        bodyScratch_.clear();
+        o->GetComponentsInChildren<Collider>(bodyScratch_, true);
+        for (Collider* c : bodyScratch_)
+            if (c->registered() && c->world_ == this) c->bodyKey_ = c->attachedRigidbody();
+    }
+    changedBodies_.clear();
+}
+
+void PhysicsWorld::OnObjectsReleased(const std::vector<Object*>&) {
+    std::erase_if(changedBodies_, [](const Object* o) { return o->beingReleased(); });
+}
+
 void PhysicsWorld::RefreshProxies() {
-    const bool bodies = bodiesDirty_;
-    bodiesDirty_ = false;
     for (Proxy& p : proxies_) {
         Collider& c = *p.collider;
-        if (bodies) c.bodyKey_ = c.attachedRigidbody();
         c.UpdateWorldShape();
         const Bounds& b = c.worldShape_.bounds;
         p.minX = b.min.x;

@@ -77,7 +77,10 @@ public:
     void Unregister(Collider& collider);
     void FlushExitsOf(Collider& collider);
     void Forget(Collider& collider);
-    void MarkBodiesDirty() { bodiesDirty_ = true; }
+    // A Rigidbody on object came or went: the colliders below it find their body again at the
+    // next step.
+    void MarkBodyChanged(Object& object) { changedBodies_.push_back(&object); }
+    void OnObjectsReleased(const std::vector<Object*>& objects) override;
 
 private:
     struct Proxy {
@@ -100,6 +103,7 @@ private:
     };
 
     void CompactProxies();
+    void RefreshBodies();
     void RefreshProxies();
     void SortProxies();
     void FindPairs(Scene& scene);
@@ -117,10 +121,11 @@ private:
     std::vector<Pair> current_;      // this step's overlaps while diffing
     std::vector<Pair> pendingExits_; // overlaps ended by deactivation
     std::vector<Event> events_;
+    std::vector<Object*> changedBodies_; // objects whose Rigidbody came or went since the last step
+    std::vector<Collider*> bodyScratch_;
     uint32_t nextId_ = 1;
     uint32_t deadProxies_ = 0;
     uint32_t addedProxies_ = 0;
-    bool bodiesDirty_ = false;
 };
 
 } // namespace engine

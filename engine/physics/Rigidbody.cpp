@@ -7,10 +7,10 @@
 namespace engine {
 
 void Rigidbody::OnActivate() {
-    scene().System<PhysicsWorld>().MarkBodiesDirty();
+    scene().System<PhysicsWorld>().MarkBodyChanged(object());
 }
 void Rigidbody::OnDeactivate() {
-    scene().System<PhysicsWorld>().MarkBodiesDirty();
+    scene().System<PhysicsWorld>().MarkBodyChanged(object());
 }
 
 TB_REGISTER_COMPONENT(Rigidbody, 0)
