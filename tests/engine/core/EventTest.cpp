@@ -90,6 +90,28 @@ TEST(Event, TokenEndsItsSubscriptionWhenItGoesAndFollowsAMove) {
     EXPECT_EQ(log, (std::vector<std::string>{"bother2"}));
 }
 
+// Ended subscriptions leave holes that are closed later: the tokens of the handlers that stay must
+// still end exactly their own subscription afterwards.
+TEST(Event, EndingManySubscriptionsKeepsTheOthersInOrder) {
+    std::vector<std::string> log;
+    engine::Event<int> e;
+    std::vector<Listener> listeners;
+    for (char c = 'a'; c <= 'h'; ++c)
+        listeners.push_back(Listener{&log, std::string(1, c)});
+    std::vector<engine::Subscription> tokens;
+    for (Listener& l : listeners)
+        tokens.push_back(e.Subscribe<&Listener::OnValue>(&l));
+    for (size_t i : {1u, 2u, 4u, 5u, 6u}) // enough to close the holes on the way
+        tokens[i].Reset();
+    EXPECT_EQ(e.count(), 3u);
+    e.Raise(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "d1", "h1"}));
+    tokens[3].Reset();
+    log.clear();
+    e.Raise(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "h2"}));
+}
+
 TEST(Event, TokensOutlivingTheirEventDoNothing) {
     std::vector<std::string> log;
     Listener a{&log, "a"};
