@@ -27,7 +27,9 @@ namespace {
 // Counts objects released at the end of a frame, so that the reader knows its index went stale.
 class ReleaseWatch : public engine::SceneSystem {
 public:
-    void OnObjectReleased(engine::Object&) override { ++released; }
+    void OnObjectsReleased(const std::vector<engine::Object*>& objects) override {
+        released += objects.size();
+    }
     uint64_t released = 0;
 };
 
