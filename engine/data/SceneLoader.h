@@ -21,7 +21,8 @@
 //              "children" a file holding one <object> or an array of <object>/include entries,
 //              placed there. The path is relative to the directory that holds assets/ (so it
 //              reads "assets/...", whichever file includes it); no "..", no absolute paths, .json
-//              only. Messages about an included file name that file and its own JSON pointer.
+//              only, and with every link resolved still inside that directory. Messages about an
+//              included file name that file and its own JSON pointer.
 //   <object> = {"name": "Player",               // required; no '/'
 //               "layer": "Player",              // default "Default"
 //               "tag": "Player",                // default "Untagged"
@@ -45,6 +46,10 @@
 // ("@Enemy" or "@Enemy/Body"; a component pointer takes the first matching component on that
 // object); an asset by its name; null for none. Every object, template and asset exists before
 // any field is read, so references resolve whatever the order in the file.
+//
+// Limits, each failing with its message: arrays and objects nest at most 512 deep in one file,
+// objects 128 deep and includes 8 deep; a file is at most 16 MB; one scene reads at most 1000
+// includes and 64 MB and makes at most 20000 objects and templates.
 //
 // Missing fields keep the values the component constructs. A second instance of a singleton
 // component type among the scene's objects is an error. On failure the scene holds whatever was
@@ -80,6 +85,8 @@ LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::strin
 LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::string& displayPath,
                          const LoadOptions& options);
 // The scene called name: <assetRoot>/assets/scenes/<name>.json, includes read below assetRoot.
+// Names come from authored data too: one with "..", an empty segment or a leading '/', or whose
+// file is a link out of assets/scenes/, is refused.
 LoadResult LoadNamedScene(const std::string& assetRoot, const std::string& name, Scene& scene);
 
 // Makes the scene manager read scenes by name with LoadNamedScene from assetRoot, and records

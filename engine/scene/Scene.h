@@ -170,7 +170,8 @@ private:
     // Deferred destruction (SceneDestruction.cpp).
     void ProcessDestructions();
     void CollectDyingObjects();
-    void EndDyingObjects();
+    // Deactivates the objects and their components, then calls OnDestroy on those created.
+    void EndObjects(const std::vector<Object*>& objects);
     void RemoveComponent(Component& c);
     void UnlinkDyingObjects();
     void ReleaseDyingObjects();

@@ -29,7 +29,7 @@ void Scene::ProcessDestructions() {
             if (c->created_) c->OnDestroy();
         }
         CollectDyingObjects();
-        EndDyingObjects();
+        EndObjects(destroyScratch_);
         for (Component* c : comps)
             ForgetInstance(*c);
         // Drop every schedule entry before memory goes.
@@ -55,8 +55,8 @@ void Scene::CollectDyingObjects() {
     }
 }
 
-void Scene::EndDyingObjects() {
-    for (Object* o : destroyScratch_) {
+void Scene::EndObjects(const std::vector<Object*>& objects) {
+    for (Object* o : objects) {
         o->destroyPending_ = true;
         const bool wasActive = o->activeInScene_;
         o->activeInScene_ = false;
@@ -64,7 +64,7 @@ void Scene::EndDyingObjects() {
             for (auto& c : o->components_)
                 DeactivateComponent(*c, true);
     }
-    for (Object* o : destroyScratch_)
+    for (Object* o : objects)
         for (auto& c : o->components_)
             if (c->created_) {
                 c->OnDestroy();
@@ -137,17 +137,7 @@ void Scene::Clear() {
     std::vector<Object*> all;
     for (Object* r : roots_)
         CollectSubtree(*r, all);
-    for (Object* o : all) {
-        const bool wasActive = o->activeInScene_;
-        o->activeInScene_ = false;
-        o->destroyPending_ = true;
-        if (wasActive)
-            for (auto& c : o->components_)
-                DeactivateComponent(*c, true);
-    }
-    for (Object* o : all)
-        for (auto& c : o->components_)
-            if (c->created_) c->OnDestroy();
+    EndObjects(all);
     for (Running& r : sequences_)
         if (r.handle) r.handle.destroy();
     sequences_.clear();
