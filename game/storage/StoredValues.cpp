@@ -97,8 +97,12 @@ std::string DefaultText(const KeyRule& rule) {
         return std::to_string(rule.intDefault);
     case StoreKind::Float:
         return FloatText(rule.floatDefault);
-    case StoreKind::String:
-        return "\"" + std::string(rule.stringDefault) + "\"";
+    case StoreKind::String: { // appended piece by piece: GCC 12 at -O3 sees a false overlap in a + b + c
+        std::string text = "\"";
+        text += rule.stringDefault;
+        text += '"';
+        return text;
+    }
     }
     return "";
 }
