@@ -27,7 +27,7 @@ bool ParseWhole(const std::string& text, double& value) {
 // Each handler stores its value and returns "" or what is wrong with it.
 using Apply = std::string (*)(RunOptions&, const std::string&);
 
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* value; // the value's placeholder; null for a switch
     unsigned modes;
@@ -78,7 +78,7 @@ std::string Size(RunOptions& o, const std::string& v) {
     return "";
 }
 
-const OptionSpec kOptions[] = {
+const OptionRow kOptions[] = {
     {"--scene", "NAME", kRuns | kWeb, "first scene: assets/scenes/NAME.json (default boot)", Scene},
     {"--frames", "N", kRuns, "stop after frame N (frame 1 is the first); --screenshot: the frame shot (60)",
      Frames},
@@ -104,9 +104,9 @@ const OptionSpec kOptions[] = {
      [](RunOptions& o, const std::string&) { return o.stats = true, std::string(); }},
 };
 
-const OptionSpec* Find(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+const OptionRow* Find(const std::string& name) {
+    for (const OptionRow& row : kOptions)
+        if (name == row.name) return &row;
     return nullptr;
 }
 
@@ -147,18 +147,18 @@ RunOptionsParse ParseRunOptions(const std::vector<std::string>& args, RunMode mo
             if (!seen.insert(name).second) return fail(name + " given twice");
             continue;
         }
-        const OptionSpec* spec = Find(name);
+        const OptionRow* row = Find(name);
         // A store value may itself start with "--": only the store's own options are options there.
-        if (mode == RunMode::Store && (!spec || !(spec->modes & kStore))) {
+        if (mode == RunMode::Store && (!row || !(row->modes & kStore))) {
             result.options.words.push_back(word);
             continue;
         }
-        if (!spec) return fail("unknown option \"" + name + "\"");
-        if (!(spec->modes & static_cast<unsigned>(mode)))
+        if (!row) return fail("unknown option \"" + name + "\"");
+        if (!(row->modes & static_cast<unsigned>(mode)))
             return fail(name + " is not an option of " + ModeName(mode));
         if (!seen.insert(name).second) return fail(name + " given twice");
         std::string value;
-        if (!spec->value) {
+        if (!row->value) {
             if (equals != std::string::npos) return fail(name + " takes no value");
         } else if (equals != std::string::npos) {
             value = word.substr(equals + 1);
@@ -166,8 +166,8 @@ RunOptionsParse ParseRunOptions(const std::vector<std::string>& args, RunMode mo
             if (i + 1 >= args.size()) return fail(name + " needs a value");
             value = args[++i];
         }
-        if (spec->value && value.empty()) return fail(name + " needs a non-empty value");
-        if (std::string error = spec->apply(result.options, value); !error.empty()) return fail(error);
+        if (row->value && value.empty()) return fail(name + " needs a non-empty value");
+        if (std::string error = row->apply(result.options, value); !error.empty()) return fail(error);
     }
     result.ok = true;
     return result;
@@ -181,13 +181,13 @@ std::string UsageText() {
         "       tetherblade validate [DIR]           check every asset file\n"
         "       tetherblade --help\n"
         "options (h: --headless, w: the window):\n";
-    for (const OptionSpec& spec : kOptions) {
-        if (!(spec.modes & kRuns)) continue;
-        std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+    for (const OptionRow& row : kOptions) {
+        if (!(row.modes & kRuns)) continue;
+        std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
         left.resize(std::max<size_t>(left.size() + 1, 20), ' ');
         const std::string modes =
-            std::string(spec.modes & kHeadless ? "h" : " ") + (spec.modes & kWindow ? "w" : " ");
-        text += left + modes + "  " + spec.help + "\n";
+            std::string(row.modes & kHeadless ? "h" : " ") + (row.modes & kWindow ? "w" : " ");
+        text += left + modes + "  " + row.help + "\n";
     }
     text +=
         "script lines (--script FILE): FRAME COMMAND ARGS, '#' starts a comment; at the start of that "
