@@ -28,6 +28,8 @@ InputState& State() {
     return state;
 }
 
+uint64_t g_inputFrames = 0;
+
 bool ValidButton(int button) {
     return button >= 0 && button < Input::kMouseButtons;
 }
@@ -115,7 +117,12 @@ bool Input::IsPointerOverUi(Vec2 screenPoint) {
     return s.uiHitTest ? s.uiHitTest(screenPoint) : false;
 }
 
+uint64_t Input::frameNumber() {
+    return g_inputFrames;
+}
+
 void Input::BeginFrame() {
+    ++g_inputFrames;
     InputState& s = State();
     if (s.touchActive) {
         if (s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Canceled) {

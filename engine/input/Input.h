@@ -13,6 +13,7 @@
 // system gesture, focus loss) ends without a release: the game sees phase Canceled, never an up.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,10 @@ public:
     // The UI installs its hit test here; without one no point is over the UI.
     static void SetUiHitTest(std::function<bool(Vec2 screenPoint)> hitTest);
     static bool IsPointerOverUi(Vec2 screenPoint);
+
+    // Frames begun (BeginFrame calls) since the program started; never reset. Answers that hold for
+    // one frame of input are kept against it.
+    static uint64_t frameNumber();
 
     // --- what platforms feed ---
     // Starts a frame: a touch that ended last frame is gone, one that began or moved becomes

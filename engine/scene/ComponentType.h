@@ -36,6 +36,10 @@ struct ComponentType {
     uint32_t callbacks = 0; // CallbackBits the type overrides
     std::unique_ptr<Component> (*create)() = nullptr;
     std::vector<FieldInfo> fields;
+    // A tag shared by a base class and every class derived from it: the address of the base's
+    // `static constexpr char kComponentFamily`, nullptr when the class has none. A system tells the
+    // members of a family from the type alone, without a dynamic_cast.
+    const void* family = nullptr;
     // Copies every described field from one component of this type to another (template copies).
     void (*copyFields)(const Component& src, Component& dst, const CopyContext& ctx) = nullptr;
     // The live singleton instance (singleton types only).
@@ -55,6 +59,12 @@ namespace detail {
 template <class T> struct Registrar {
     explicit Registrar(ComponentType& type) { ComponentRegistry::Register(&type); }
 };
+template <class T> constexpr const void* FamilyOf() {
+    if constexpr (requires { T::kComponentFamily; })
+        return &T::kComponentFamily;
+    else
+        return nullptr;
+}
 } // namespace detail
 
 } // namespace engine
@@ -90,6 +100,7 @@ public:                                                                         
             t.executionOrder = order;                                                                        \
             t.singleton = isSingleton;                                                                       \
             t.callbacks = engine::OverriddenCallbacks<Class>();                                              \
+            t.family = engine::detail::FamilyOf<Class>();                                                    \
             t.create = []() -> std::unique_ptr<engine::Component> { return std::make_unique<Class>(); };     \
             engine::Fields<Class> f(t.fields);                                                               \
             Class::DescribeFields(f);                                                                        \

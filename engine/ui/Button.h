@@ -14,6 +14,7 @@ namespace engine::ui {
 class Button : public Component {
     TB_COMPONENT(Button)
 public:
+    static constexpr char kComponentFamily = 0;
     bool interactable = true;
     std::vector<OperationBinding> onClick;
 

@@ -47,6 +47,14 @@ void Canvas::OnFrame() {
     scene().System<UiSystem>().DispatchPointer(scene());
 }
 
+void Canvas::OnActivate() {
+    scene().System<UiSystem>().AddCanvas(*this);
+}
+
+void Canvas::OnDeactivate() {
+    scene().System<UiSystem>().RemoveCanvas(*this);
+}
+
 TB_REGISTER_COMPONENT(Canvas, -1000)
 
 } // namespace engine::ui

@@ -18,6 +18,7 @@ enum class CanvasMode { Screen, World };
 class Canvas : public Component {
     TB_COMPONENT(Canvas)
 public:
+    static constexpr char kComponentFamily = 0;
     CanvasMode mode = CanvasMode::Screen;
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
@@ -39,6 +40,13 @@ public:
 
     // Taps are dispatched once per frame from here, early in the frame.
     void OnFrame() override;
+    // A canvas is known to the UI system while it is active.
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+private:
+    friend class UiSystem;
+    int systemSlot_ = -1;
 };
 
 } // namespace engine::ui

@@ -12,6 +12,7 @@ namespace engine::ui {
 
 class Graphic : public Component {
 public:
+    static constexpr char kComponentFamily = 0; // every graphic type, for the UI's cached walk
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
 
@@ -26,6 +27,7 @@ public:
     void OnDeactivate() override;
 
 protected:
+    friend class UiSystem;
     template <class T> static void DescribeGraphic(Fields<T>& f) {
         f.template Field<Color>("color", static_cast<Color T::*>(&Graphic::color));
         f.template Field<bool>("raycastTarget", static_cast<bool T::*>(&Graphic::raycastTarget));
@@ -37,6 +39,7 @@ private:
     float fadeElapsed_ = 0.0f;
     float fadeDuration_ = 0.0f;
     bool fadeUnscaled_ = true;
+    int fadeSlot_ = -1; // index in the UI system's fading list
 };
 
 } // namespace engine::ui

@@ -57,7 +57,7 @@ bool PressBoundOperation(Scene& scene, const std::string& typeName, const std::s
 void InstallInputHooks() {
     Input::SetUiHitTest([](Vec2 point) {
         for (Scene* scene : SceneManager::scenes())
-            if (scene->System<UiSystem>().HitTest(*scene, point)) return true;
+            if (scene->System<UiSystem>().PointerHitTest(*scene, point)) return true;
         return false;
     });
     SetPressHandler([](const std::string& type, const std::string& op, std::string& error) {

@@ -23,6 +23,7 @@ struct ScreenRect {
 class UiRect : public Component {
     TB_COMPONENT(UiRect)
 public:
+    static constexpr char kComponentFamily = 0;
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

@@ -13,162 +13,299 @@
 namespace engine::ui {
 namespace {
 
-template <class T> void AddOnce(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+// The component as a member of family T, told from its type alone.
+template <class T> T* As(Component& c) {
+    return c.type().family == &T::kComponentFamily ? static_cast<T*>(&c) : nullptr;
 }
 
-template <class T> void RemoveItem(std::vector<T*>& list, const T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+Canvas* FirstCanvas(const Object& object) {
+    for (const auto& c : object.components())
+        if (Canvas* canvas = As<Canvas>(*c)) return canvas;
+    return nullptr;
 }
 
-template <class T> bool Contains(const std::vector<T*>& list, const T* item) {
-    return std::find(list.begin(), list.end(), item) != list.end();
+// Where an object stands in the scene's depth-first order: its root's index, then its sibling
+// index at each level down.
+std::vector<size_t> SceneOrderKey(Scene& scene, const Object& object) {
+    std::vector<size_t> key;
+    const Transform* t = &object.transform();
+    for (; t->parent(); t = t->parent())
+        key.push_back(static_cast<size_t>(t->siblingIndex()));
+    const auto& roots = scene.roots();
+    key.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), &t->object()) - roots.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
 }
 
-void CollectCanvases(Object& object, std::vector<Canvas*>& out) {
-    if (!object.activeInScene()) return;
-    if (Canvas* c = object.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
-        if (c->mode == CanvasMode::Screen) out.push_back(c);
-        return; // what is below belongs to this canvas
-    }
-    for (Transform* child : object.transform().children())
-        CollectCanvases(child->object(), out);
+void Slide(const View& view, ScreenRect& rect) {
+    const Vec2 d = view.slideOffset(Vec2(rect.width, rect.height));
+    rect.x += d.x;
+    rect.y += d.y;
 }
 
 } // namespace
 
-void UiSystem::Advance(Scene& scene, float scaledDelta, float unscaledDelta) {
-    // Callbacks may show or hide other views, so walk a copy and skip views that left meanwhile.
-    animatingScratch_.assign(animating_.begin(), animating_.end());
-    for (View* v : animatingScratch_)
-        if (Contains(animating_, v)) v->AdvanceAnimation(unscaledDelta);
-
-    fadesScratch_.assign(fades_.begin(), fades_.end());
-    for (Graphic* g : fadesScratch_) {
-        if (!Contains(fades_, g)) continue;
-        g->AdvanceFade(scaledDelta, unscaledDelta);
-        if (!g->fading()) RemoveItem(fades_, g);
-    }
+void UiSystem::Advance(Scene&, float scaledDelta, float unscaledDelta) {
+    // Callbacks may show or hide other views: the lists skip what leaves them meanwhile.
+    animating_.ForEach([&](View& v) { v.AdvanceAnimation(unscaledDelta); });
+    fades_.ForEach([&](Graphic& g) {
+        g.AdvanceFade(scaledDelta, unscaledDelta);
+        if (!g.fading()) fades_.Remove(g.fadeSlot_);
+    });
 }
 
 void UiSystem::OnObjectsReleased(const std::vector<Object*>&) {
     if (pressed_ && pressed_->object().beingReleased()) pressed_ = nullptr;
-    auto released = [](const Component* c) { return c->object().beingReleased(); };
-    std::erase_if(visible_, released);
-    std::erase_if(animating_, released);
-    std::erase_if(fades_, released);
+    if (pointer_.hit.graphic && pointer_.hit.graphic->object().beingReleased()) pointer_.valid = false;
+    if (pointer_.hit.button && pointer_.hit.button->object().beingReleased()) pointer_.valid = false;
+    // A fade can run on an element that never became active, so it leaves only here.
+    fades_.ForEach([&](Graphic& g) {
+        if (g.object().beingReleased()) fades_.Remove(g.fadeSlot_);
+    });
 }
 
+// ---------------------------------------------------------------- lists
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    canvasList_.Add(&canvas, canvas.systemSlot_);
+    ++canvasVersion_;
+}
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    canvasList_.Remove(canvas.systemSlot_);
+    ++canvasVersion_;
+}
 void UiSystem::AddVisible(View& view) {
-    AddOnce(visible_, &view);
+    if (SlotList<View>::Contains(view.visibleSlot_)) return;
+    visible_.Add(&view, view.visibleSlot_);
+    visibleDirty_ = true;
 }
 void UiSystem::RemoveVisible(View& view) {
-    RemoveItem(visible_, static_cast<const View*>(&view));
+    if (!SlotList<View>::Contains(view.visibleSlot_)) return;
+    visible_.Remove(view.visibleSlot_);
+    visibleDirty_ = true;
 }
 void UiSystem::AddAnimating(View& view) {
-    AddOnce(animating_, &view);
+    animating_.Add(&view, view.animatingSlot_);
 }
 void UiSystem::RemoveAnimating(View& view) {
-    RemoveItem(animating_, static_cast<const View*>(&view));
+    animating_.Remove(view.animatingSlot_);
 }
 void UiSystem::AddFade(Graphic& graphic) {
-    AddOnce(fades_, &graphic);
+    fades_.Add(&graphic, graphic.fadeSlot_);
 }
 void UiSystem::RemoveFade(Graphic& graphic) {
-    RemoveItem(fades_, static_cast<const Graphic*>(&graphic));
+    fades_.Remove(graphic.fadeSlot_);
+}
+
+const std::vector<View*>& UiSystem::visibleViews() {
+    if (visibleDirty_) {
+        visibleDirty_ = false;
+        visibleOrdered_.clear();
+        visible_.ForEach([&](View& v) { visibleOrdered_.push_back(&v); });
+    }
+    return visibleOrdered_;
+}
+
+// ---------------------------------------------------------------- the canvases' trees
+
+void UiSystem::EnsureTrees(Scene& scene) {
+    if (built_ && builtStructure_ == scene.structureVersion() && builtCanvases_ == canvasVersion_) return;
+    built_ = true;
+    builtStructure_ = scene.structureVersion();
+    builtCanvases_ = canvasVersion_;
+    std::vector<std::pair<std::vector<size_t>, Canvas*>> ordered;
+    canvasList_.ForEach([&](Canvas& c) { ordered.emplace_back(SceneOrderKey(scene, c.object()), &c); });
+    std::sort(ordered.begin(), ordered.end());
+    trees_.clear();
+    nodes_.clear();
+    graphics_.clear();
+    above_.clear();
+    for (auto& [key, canvas] : ordered)
+        BuildTree(*canvas);
+    states_.resize(nodes_.size());
+}
+
+void UiSystem::BuildTree(Canvas& canvas) {
+    CanvasTree tree{};
+    tree.canvas = &canvas;
+    tree.firstOnObject = FirstCanvas(canvas.object()) == &canvas;
+    tree.firstAbove = static_cast<uint32_t>(above_.size());
+    for (const Transform* t = canvas.object().transform().parent(); t; t = t->parent())
+        if (const Canvas* c = FirstCanvas(t->object())) above_.push_back(c);
+    tree.aboveCount = static_cast<uint32_t>(above_.size()) - tree.firstAbove;
+    tree.firstNode = static_cast<uint32_t>(nodes_.size());
+    AddNode(canvas.object(), tree.firstNode);
+    tree.endNode = static_cast<uint32_t>(nodes_.size());
+    trees_.push_back(tree);
+}
+
+uint32_t UiSystem::AddNode(Object& object, uint32_t parent) {
+    const uint32_t index = static_cast<uint32_t>(nodes_.size());
+    Node node{&object, nullptr, nullptr, nullptr, false, parent, 0, static_cast<uint32_t>(graphics_.size()),
+              0};
+    for (const auto& cp : object.components()) {
+        Component& c = *cp;
+        if (Graphic* g = As<Graphic>(c)) {
+            graphics_.push_back(g);
+            ++node.graphicCount;
+        } else if (const View* v = As<View>(c)) {
+            if (!node.view) node.view = v;
+        } else if (const UiRect* r = As<UiRect>(c)) {
+            if (!node.rect) node.rect = r;
+        } else if (Button* b = As<Button>(c)) {
+            if (!node.button) node.button = b;
+        } else if (As<Canvas>(c)) {
+            node.hasCanvas = true;
+        }
+    }
+    nodes_.push_back(node);
+    for (Transform* child : object.transform().children())
+        AddNode(child->object(), index);
+    nodes_[index].end = static_cast<uint32_t>(nodes_.size());
+    return index;
+}
+
+const std::vector<const UiSystem::CanvasTree*>& UiSystem::ScreenTrees(Scene& scene) {
+    EnsureTrees(scene);
+    screenTrees_.clear();
+    for (const CanvasTree& tree : trees_) {
+        const Canvas& c = *tree.canvas;
+        if (!tree.firstOnObject || !c.isActiveAndEnabled() || c.mode != CanvasMode::Screen) continue;
+        // What is below an active canvas belongs to that canvas.
+        bool owned = false;
+        for (uint32_t i = 0; i < tree.aboveCount && !owned; ++i)
+            owned = above_[tree.firstAbove + i]->isActiveAndEnabled();
+        if (!owned) screenTrees_.push_back(&tree);
+    }
+    // By sorting order, ties in scene order: a stable insertion sort (there are only a few).
+    for (size_t i = 1; i < screenTrees_.size(); ++i) {
+        const CanvasTree* t = screenTrees_[i];
+        size_t j = i;
+        for (; j > 0 && t->canvas->sortingOrder < screenTrees_[j - 1]->canvas->sortingOrder; --j)
+            screenTrees_[j] = screenTrees_[j - 1];
+        screenTrees_[j] = t;
+    }
+    return screenTrees_;
 }
 
 const std::vector<Canvas*>& UiSystem::ScreenCanvases(Scene& scene) {
-    canvases_.clear();
-    for (Object* root : scene.roots())
-        CollectCanvases(*root, canvases_);
-    // By sorting order, ties in scene order: an insertion sort, stable like std::stable_sort but
-    // without its scratch buffer (there are only a few canvases, and this runs on every press).
-    for (size_t i = 1; i < canvases_.size(); ++i) {
-        Canvas* c = canvases_[i];
-        size_t j = i;
-        for (; j > 0 && c->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
-            canvases_[j] = canvases_[j - 1];
-        canvases_[j] = c;
-    }
-    return canvases_;
-}
-
-template <class Visit>
-void UiSystem::WalkObject(Object& object, const ScreenRect& parent, float scale, float alpha, bool closed,
-                          Visit& visit) {
-    if (!object.activeInScene()) return;
-    if (const View* v = object.GetComponent<View>(); v && v->isActiveAndEnabled()) {
-        if (v->isHidden()) return;
-        alpha *= v->alpha();
-        closed = closed || v->isHiding();
-    }
-    const ScreenRect rect = LayoutRect(object, parent, scale);
-    for (const auto& c : object.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
-            visit(*g, rect, alpha, closed);
-    for (Transform* child : object.transform().children())
-        WalkObject(child->object(), rect, scale, alpha, closed, visit);
+    screenCanvases_.clear();
+    for (const CanvasTree* t : ScreenTrees(scene))
+        screenCanvases_.push_back(t->canvas);
+    return screenCanvases_;
 }
 
 template <class Visit> void UiSystem::Walk(Scene& scene, Visit&& visit) {
-    for (Canvas* canvas : ScreenCanvases(scene)) {
-        Object& root = canvas->object();
-        const float scale = canvas->scaleFactor();
-        // The canvas object itself covers the screen; its children lay out inside it.
-        ScreenRect rect = canvas->rect();
-        float alpha = 1.0f;
-        bool closed = false;
-        if (const View* v = root.GetComponent<View>(); v && v->isActiveAndEnabled()) {
-            if (v->isHidden()) continue;
-            alpha = v->alpha();
-            closed = v->isHiding();
-            const Vec2 d = v->slideOffset(Vec2(rect.width, rect.height));
-            rect.x += d.x;
-            rect.y += d.y;
+    auto visitGraphics = [&](const Node& n, uint32_t index, const NodeState& s) {
+        for (uint32_t g = 0; g < n.graphicCount; ++g) {
+            Graphic& graphic = *graphics_[n.firstGraphic + g];
+            if (graphic.isActiveAndEnabled()) visit(graphic, s.rect, s.alpha, s.closed, index);
         }
-        for (const auto& c : root.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled())
-                visit(*g, rect, alpha, closed);
-        for (Transform* child : root.transform().children())
-            WalkObject(child->object(), rect, scale, alpha, closed, visit);
+    };
+    for (const CanvasTree* tree : ScreenTrees(scene)) {
+        const Canvas& canvas = *tree->canvas;
+        const float scale = canvas.scaleFactor();
+        const uint32_t first = tree->firstNode;
+        const Node& root = nodes_[first];
+        // The canvas object itself covers the screen; its children lay out inside it.
+        NodeState& rs = states_[first];
+        rs = NodeState{canvas.rect(), 1.0f, false};
+        if (root.view && root.view->isActiveAndEnabled()) {
+            if (root.view->isHidden()) continue;
+            rs.alpha = root.view->alpha();
+            rs.closed = root.view->isHiding();
+            Slide(*root.view, rs.rect);
+        }
+        visitGraphics(root, first, rs);
+        for (uint32_t i = first + 1; i < tree->endNode;) {
+            const Node& n = nodes_[i];
+            if (!n.object->activeInScene()) {
+                i = n.end;
+                continue;
+            }
+            const NodeState& ps = states_[n.parent];
+            NodeState& s = states_[i];
+            s = NodeState{n.rect ? n.rect->Compute(ps.rect, scale) : ps.rect, ps.alpha, ps.closed};
+            if (n.view && n.view->isActiveAndEnabled()) {
+                if (n.view->isHidden()) {
+                    i = n.end;
+                    continue;
+                }
+                s.alpha *= n.view->alpha();
+                s.closed = s.closed || n.view->isHiding();
+            }
+            if (n.view) Slide(*n.view, s.rect);
+            visitGraphics(n, i, s);
+            ++i;
+        }
     }
+}
+
+// ---------------------------------------------------------------- taps
+
+UiSystem::Hit UiSystem::HitAt(Scene& scene, Vec2 point) {
+    Hit hit;
+    uint32_t node = 0;
+    Walk(scene, [&](Graphic& g, const ScreenRect& rect, float, bool closed, uint32_t index) {
+        if (g.raycastTarget && !closed && rect.Contains(point)) {
+            hit.graphic = &g;
+            node = index;
+        }
+    });
+    if (!hit.graphic) return hit;
+    // The nearest button at or above the element, up to its canvas.
+    for (uint32_t k = node;; k = nodes_[k].parent) {
+        const Node& n = nodes_[k];
+        if (n.button && n.button->isActiveAndEnabled()) {
+            hit.button = n.button;
+            break;
+        }
+        if (n.hasCanvas || n.parent == k) break;
+    }
+    return hit;
 }
 
 Graphic* UiSystem::HitTest(Scene& scene, Vec2 point) {
-    Graphic* top = nullptr;
-    Walk(scene, [&](Graphic& g, const ScreenRect& rect, float, bool closed) {
-        if (g.raycastTarget && !closed && rect.Contains(point)) top = &g;
-    });
-    return top;
+    return HitAt(scene, point).graphic;
 }
 
 Button* UiSystem::ButtonAt(Scene& scene, Vec2 point) {
-    Graphic* g = HitTest(scene, point);
-    if (!g) return nullptr;
-    for (Transform* t = &g->object().transform(); t; t = t->parent()) {
-        if (Button* b = t->object().GetComponent<Button>(); b && b->isActiveAndEnabled()) return b;
-        if (t->object().GetComponent<Canvas>()) break;
+    return HitAt(scene, point).button;
+}
+
+Graphic* UiSystem::PointerHitTest(Scene& scene, Vec2 point) {
+    PointerAnswer& a = pointer_;
+    if (!a.valid || a.inputFrame != Input::frameNumber() || a.point != point ||
+        a.structure != scene.structureVersion() || a.canvases != canvasVersion_) {
+        a.hit = HitAt(scene, point);
+        a.inputFrame = Input::frameNumber();
+        a.point = point;
+        a.structure = scene.structureVersion();
+        a.canvases = canvasVersion_;
+        a.valid = true;
     }
-    return nullptr;
+    return a.hit.graphic;
 }
 
 void UiSystem::DispatchPointer(Scene& scene) {
     if (dispatchedFrame_ == scene.frameNumber()) return;
     dispatchedFrame_ = scene.frameNumber();
+    auto buttonUnderPointer = [&] {
+        PointerHitTest(scene, Input::mousePosition());
+        return pointer_.hit.button;
+    };
     if (Input::PointerCanceled()) pressed_ = nullptr; // an interrupted tap clicks nothing
-    if (Input::PointerWentDown()) pressed_ = ButtonAt(scene, Input::mousePosition());
+    if (Input::PointerWentDown()) pressed_ = buttonUnderPointer();
     if (Input::PointerWentUp()) {
         Button* pressed = pressed_;
         pressed_ = nullptr;
-        if (pressed && ButtonAt(scene, Input::mousePosition()) == pressed && pressed->usable())
-            pressed->Click();
+        if (pressed && buttonUnderPointer() == pressed && pressed->usable()) pressed->Click();
     }
 }
 
 void UiSystem::CollectDrawList(Scene& scene, std::vector<UiDrawItem>& out) {
     out.clear();
-    Walk(scene, [&](Graphic& g, const ScreenRect& rect, float alpha, bool) {
+    Walk(scene, [&](Graphic& g, const ScreenRect& rect, float alpha, bool, uint32_t) {
         out.push_back({&g, rect, alpha});
     });
 }

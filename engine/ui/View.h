@@ -39,6 +39,7 @@ struct ViewAnimation {
 class View : public Component {
     TB_COMPONENT(View)
 public:
+    static constexpr char kComponentFamily = 0; // views and their subclasses, for the UI's cached walk
     std::string viewName;
     bool startHidden = false;
     // Deactivate the view's object once fully hidden; showing activates it again.
@@ -96,8 +97,11 @@ private:
     void ReportProgress();
     void Finish(Visibility state);
 
+    friend class UiSystem;
     Visibility visibility_ = Visibility::Visible;
     float progress_ = 1.0f;
+    int visibleSlot_ = -1;   // index in the UI system's visible list
+    int animatingSlot_ = -1; // index in the UI system's animating list
 };
 
 // True when the object sits inside a view that is hiding or hidden (it takes no taps).

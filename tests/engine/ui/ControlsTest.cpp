@@ -146,6 +146,31 @@ TEST_F(ControlsTest, HitTestFindsTheTopmostElementThatTakesTaps) {
     EXPECT_FALSE(engine::Input::IsPointerOverUi(centre));
 }
 
+// The tree the hit test walks follows the scene's changes at once (new elements, elements moved
+// to another parent); the pointer's answer holds for the rest of its frame of input.
+TEST_F(ControlsTest, HitTestFollowsTheTreeAndThePointerAnswerHoldsForItsFrame) {
+    scene.Start();
+    UiSystem& ui = scene.System<UiSystem>();
+    const engine::Vec2 centre{540, 960};
+    EXPECT_EQ(ui.HitTest(scene, centre), nullptr);
+    auto& panel = Box("Panel", *canvasObject, {300, 300});
+    auto* image = panel.AddComponent<Image>();
+    EXPECT_EQ(ui.HitTest(scene, centre), image);
+    auto& elsewhere = scene.CreateObject("Elsewhere");
+    panel.transform().SetParent(&elsewhere.transform());
+    EXPECT_EQ(ui.HitTest(scene, centre), nullptr);
+    panel.transform().SetParent(&canvasObject->transform());
+    EXPECT_EQ(ui.HitTest(scene, centre), image);
+
+    engine::Input::BeginFrame();
+    EXPECT_EQ(ui.PointerHitTest(scene, centre), image);
+    image->raycastTarget = false;
+    EXPECT_EQ(ui.PointerHitTest(scene, centre), image); // answered once for this frame
+    EXPECT_EQ(ui.HitTest(scene, centre), nullptr);      // the plain hit test looks again
+    engine::Input::BeginFrame();
+    EXPECT_EQ(ui.PointerHitTest(scene, centre), nullptr);
+}
+
 TEST_F(ControlsTest, FingerDownAndUpOnTheSameButtonClicksIt) {
     Button& play = PlayButton(*canvasObject);
     scene.Start();
