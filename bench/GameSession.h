@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/core/GameMotor.h"
 #include "game/core/LevelManager.h"
 #include "game/level/EndLevelEnemyManager.h"
@@ -72,6 +73,10 @@ struct GameSession {
             engine::LoadSceneFile(kSource + "/assets/scenes/game.json", scene, "assets/scenes/game.json");
         if (!loaded.ok) return;
         MultiplyContent(scene, contentCopies);
+        // The interface answers the input's question as in the game: is the finger over it?
+        engine::Input::SetUiHitTest([this](engine::Vec2 point) {
+            return scene.System<engine::ui::UiSystem>().PointerHitTest(scene, point) != nullptr;
+        });
         scene.Start();
         Frame(false); // the level manager prepares and starts the first game
         runner = Korvel::PlayerController::Instance();
