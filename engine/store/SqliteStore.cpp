@@ -95,6 +95,24 @@ bool ReadRow(sqlite3_stmt* stmt, StoreEntry& entry) {
     }
 }
 
+// Refusals that come from where the file lies or what else holds it, not from what is in it.
+bool IsMediumProblem(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+    case SQLITE_INTERRUPT:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Failures that a medium refusing writes produces; the file may still be readable.
 bool MayBeReadOnly(int rc) {
     int primary = rc & 0xff;
@@ -365,6 +383,9 @@ SqliteStore::Outcome SqliteStore::OpenReadOnly() {
 
 SqliteStore::Outcome SqliteStore::CheckIntegrity() {
     QueryResult check = Query(db_, "PRAGMA integrity_check");
+    // A file SQLite cannot even check (a schema format it does not know, say) is no store either.
+    if (check.rc != SQLITE_OK && !IsMediumProblem(check.rc))
+        return {OpenResult::Corrupt, check.rc, check.error};
     if (check.rc != SQLITE_OK) return Failure(check.rc, check.error);
     if (check.rows.size() != 1 || check.rows[0] != "ok")
         return {OpenResult::Corrupt, 0,

@@ -148,6 +148,19 @@ INSTANTIATE_TEST_SUITE_P(
                                           Exec(db, "CREATE TABLE scores (name TEXT)");
                                       });
                                   }},
+                      CorruptCase{"UnknownSchemaFormat",
+                                  [](const std::string& file) {
+                                      {
+                                          SqliteStore store(fs::path(file).parent_path().string());
+                                          store.SetInt("diamond", 3);
+                                      }
+                                      // SQLite reads no table of a file whose schema format it does
+                                      // not know ("unsupported file format").
+                                      std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+                                      io.seekp(44);
+                                      const char format[4] = {0, 0, 0, 108};
+                                      io.write(format, sizeof format);
+                                  }},
                       CorruptCase{"MalformedRow",
                                   [](const std::string& file) {
                                       {
