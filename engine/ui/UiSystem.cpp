@@ -24,17 +24,16 @@ Canvas* FirstCanvas(const Object& object) {
     return nullptr;
 }
 
-// Where an object stands in the scene's depth-first order: its root's index, then its sibling
-// index at each level down.
-std::vector<size_t> SceneOrderKey(Scene& scene, const Object& object) {
-    std::vector<size_t> key;
+// Appends where an object stands in the scene's depth-first order: its root's index, then its
+// sibling index at each level down.
+void AppendSceneOrderKey(Scene& scene, const Object& object, std::vector<size_t>& out) {
+    const size_t first = out.size();
     const Transform* t = &object.transform();
     for (; t->parent(); t = t->parent())
-        key.push_back(static_cast<size_t>(t->siblingIndex()));
+        out.push_back(static_cast<size_t>(t->siblingIndex()));
     const auto& roots = scene.roots();
-    key.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), &t->object()) - roots.begin()));
-    std::reverse(key.begin(), key.end());
-    return key;
+    out.push_back(static_cast<size_t>(std::find(roots.begin(), roots.end(), &t->object()) - roots.begin()));
+    std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
 
 void Slide(const View& view, ScreenRect& rect) {
@@ -113,15 +112,26 @@ void UiSystem::EnsureTrees(Scene& scene) {
     built_ = true;
     builtStructure_ = scene.structureVersion();
     builtCanvases_ = canvasVersion_;
-    std::vector<std::pair<std::vector<size_t>, Canvas*>> ordered;
-    canvasList_.ForEach([&](Canvas& c) { ordered.emplace_back(SceneOrderKey(scene, c.object()), &c); });
-    std::sort(ordered.begin(), ordered.end());
+    // The kept lists are reused, so that a rebuild during play allocates nothing once they have grown.
+    keys_.clear();
+    ordered_.clear();
+    canvasList_.ForEach([&](Canvas& c) {
+        const size_t first = keys_.size();
+        AppendSceneOrderKey(scene, c.object(), keys_);
+        ordered_.push_back({first, keys_.size(), &c});
+    });
+    std::sort(ordered_.begin(), ordered_.end(), [&](const OrderedCanvas& a, const OrderedCanvas& b) {
+        return std::lexicographical_compare(keys_.begin() + static_cast<std::ptrdiff_t>(a.keyBegin),
+                                            keys_.begin() + static_cast<std::ptrdiff_t>(a.keyEnd),
+                                            keys_.begin() + static_cast<std::ptrdiff_t>(b.keyBegin),
+                                            keys_.begin() + static_cast<std::ptrdiff_t>(b.keyEnd));
+    });
     trees_.clear();
     nodes_.clear();
     graphics_.clear();
     above_.clear();
-    for (auto& [key, canvas] : ordered)
-        BuildTree(*canvas);
+    for (const OrderedCanvas& o : ordered_)
+        BuildTree(*o.canvas);
     states_.resize(nodes_.size());
 }
 

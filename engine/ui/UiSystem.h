@@ -119,6 +119,12 @@ private:
     SlotList<View> animating_;
     SlotList<Graphic> fades_;
 
+    struct OrderedCanvas {
+        size_t keyBegin, keyEnd; // its scene-order key in keys_
+        Canvas* canvas;
+    };
+    std::vector<size_t> keys_;
+    std::vector<OrderedCanvas> ordered_;
     std::vector<CanvasTree> trees_; // in scene order
     std::vector<Node> nodes_;
     std::vector<Graphic*> graphics_;
