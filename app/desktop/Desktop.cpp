@@ -34,7 +34,8 @@ std::string PrefPath() {
     return s;
 }
 
-PlatformHooks DesktopHooks(const RunOptions& o) {
+// rumble is set to the session's rumble once the session makes it (the session owns it).
+PlatformHooks DesktopHooks(const RunOptions& o, sdl::SdlRumble*& rumble) {
     PlatformHooks hooks;
     hooks.kind = PlatformKind::Desktop;
     hooks.screenSize = Vec2(static_cast<float>(o.width), static_cast<float>(o.height));
@@ -47,7 +48,11 @@ PlatformHooks DesktopHooks(const RunOptions& o) {
     hooks.defaultDataDir = PrefPath;
     hooks.openStore = OpenNativeStore;
     hooks.audio = CreateOpenAlDevice;
-    hooks.haptics = [] { return std::make_unique<sdl::SdlRumble>(); };
+    hooks.haptics = [&rumble] {
+        auto made = std::make_unique<sdl::SdlRumble>();
+        rumble = made.get();
+        return made;
+    };
     return hooks;
 }
 
@@ -62,7 +67,8 @@ int Fail(const std::string& message, int code) {
 }
 
 // Frames until the session ends; with a screenshot, the last frame drawn is written.
-int Play(Session& session, DesktopView& view, const RunOptions& o, FrameClock& clock) {
+int Play(Session& session, DesktopView& view, const RunOptions& o, FrameClock& clock,
+         sdl::SdlRumble* rumble) {
     const bool shooting = !o.screenshot.empty();
     FrameStats stats(o.stats);
     for (bool first = true;; first = false) {
@@ -80,6 +86,8 @@ int Play(Session& session, DesktopView& view, const RunOptions& o, FrameClock& c
         }
         view.Present();
         if (first) stats.FirstFrameShown(clock.MillisecondsSinceStart());
+        // The controller scan waits until the first frame is on screen.
+        if (first && rumble) rumble->WarmUp();
         stats.Add(clock.measured(), times);
         if (!more) return exitcode::kDone;
         clock.Pace();
@@ -101,7 +109,8 @@ int RunDesktop(const std::vector<std::string>& args) {
     FrameClock clock(o.frameTime);
 
     SdlShutdown sdl;
-    PlatformHooks hooks = DesktopHooks(o);
+    sdl::SdlRumble* rumble = nullptr;
+    PlatformHooks hooks = DesktopHooks(o, rumble);
     const std::string assetRoot = hooks.assetRoot;
     Session session(std::move(o.session), std::move(hooks));
     if (!session.running()) return Fail(session.message(), session.exitCode());
@@ -111,7 +120,7 @@ int RunDesktop(const std::vector<std::string>& args) {
     if (!view.Open(o.width, o.height, !shooting, assetRoot, error))
         return Fail("tetherblade: " + error, exitcode::kUsage);
     if (!session.Start()) return Fail(session.message(), session.exitCode());
-    return Play(session, view, o, clock);
+    return Play(session, view, o, clock, rumble);
 }
 
 } // namespace engine

@@ -43,8 +43,15 @@ Uint16 Motor(float v) {
 
 } // namespace
 
-SdlRumble::SdlRumble() {
-    subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+// The controller subsystem (a scan of every joystick, several milliseconds) starts on the first cue
+// or when the desktop warms it up after its first frame is shown, never on the way to that frame.
+SdlRumble::SdlRumble() = default;
+
+void SdlRumble::WarmUp() {
+    if (!tried_) {
+        tried_ = true;
+        subsystem_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
 }
 
 SdlRumble::~SdlRumble() {
@@ -53,6 +60,7 @@ SdlRumble::~SdlRumble() {
 }
 
 SDL_GameController* SdlRumble::Controller() {
+    WarmUp();
     if (!subsystem_) return nullptr;
     if (controller_ && !SDL_GameControllerGetAttached(controller_)) {
         SDL_GameControllerClose(controller_);

@@ -20,6 +20,8 @@ public:
     void Vibrate() override;
     void StartContinuous(float intensity, float sharpness, float duration) override;
     void StopContinuous() override;
+    // Starts SDL's controller subsystem now rather than at the first cue.
+    void WarmUp();
 
 private:
     // The open controller, opening the first one connected when none is (or it was unplugged).
@@ -28,6 +30,7 @@ private:
 
     _SDL_GameController* controller_ = nullptr;
     bool subsystem_ = false;
+    bool tried_ = false;
 };
 
 } // namespace engine::sdl
