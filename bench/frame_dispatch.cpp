@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Scene.h"
@@ -19,9 +20,9 @@ public:
 TB_REGISTER_COMPONENT(Spinner, 0)
 
 struct World {
+    engine::EngineScope scope; // outlives the scene
     engine::Scene scene{"bench"};
     World() {
-        engine::Time::Reset();
         for (int i = 0; i < 2000; ++i)
             scene.CreateObject("o").AddComponent<Spinner>();
         scene.Start();

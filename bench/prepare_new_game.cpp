@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -24,8 +25,7 @@ constexpr int kLevel = 15;
 
 void BM_PrepareNewGameLevel15(benchmark::State& state) {
     engine::MemoryStore store;
-    engine::Time::Reset();
-    engine::Input::Reset();
+    engine::EngineScope scope; // ends before the store it points at
     engine::Random::Seed(7);
     engine::SetStore(&store);
     store.SetInt(Korvel::StorageKeys::kMaxFinishedLevel, kLevel - 1);

@@ -1,6 +1,8 @@
 // Property blocks over shared materials, particle bursts, lifetimes and stop actions.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -19,7 +21,12 @@ protected:
         for (int i = 0; i < n; ++i)
             scene.Frame(1.0 / 60.0);
     }
-    engine::EngineScope scope;
+    // Process-wide state starts afresh for the test; RestartScope starts it afresh again.
+    void RestartScope() {
+        scope.reset();
+        scope.emplace();
+    }
+    std::optional<engine::EngineScope> scope{std::in_place};
     engine::Scene scene;
 };
 
@@ -95,8 +102,8 @@ TEST_F(FxTest, RateIsCappedByCapacityAndStopLetsParticlesFinishThenRunsTheStopAc
 }
 
 TEST_F(FxTest, SameSeedGivesTheSameParticles) {
-    auto run = [](uint64_t seed) {
-        engine::Time::Reset();
+    auto run = [this](uint64_t seed) {
+        RestartScope();
         engine::Random::Seed(seed);
         engine::Scene s;
         auto* ps = s.CreateObject("P").AddComponent<engine::ParticleSystem>();

@@ -3,6 +3,8 @@
 // for input switches one second after the first key or touch; no scene name loads nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 class EntrySceneLoaderTest : public ::testing::Test {
 protected:
-    engine::EngineScope scope;
+    std::optional<engine::EngineScope> scope{std::in_place};
     void SetUp() override {
         // The game scene is a stand-in here: what matters is that the boot scene hands over to it.
         engine::SceneManager::SetSceneReader([](const std::string& name, engine::Scene& scene,
@@ -112,8 +114,8 @@ TEST_F(EntrySceneLoaderTest, WaitingForInputSwitchesOneSecondAfterTheFirstKeyOrT
     };
     for (const Case c : {Case{"key after a long wait", false}, Case{"finger already down", true}}) {
         SCOPED_TRACE(c.name);
-        engine::Time::Reset();
-        engine::Input::Reset();
+        scope.reset(); // each case starts from a fresh clock and input
+        scope.emplace();
         BuildLoader("game", true);
         int frame = 0;
         for (; footerText->text != "Tap!"; ++frame) {
