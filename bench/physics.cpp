@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/physics/BoxCollider.h"
@@ -63,13 +64,13 @@ constexpr int kMoving = 8;
 constexpr float kLength = 600.0f;
 
 struct Level {
+    engine::EngineScope scope; // outlives the scene
     engine::Scene scene{"bench"};
     std::vector<engine::Object*> movers;
     engine::PhysicsWorld* world = nullptr;
     float time = 0.0f;
 
     Level() {
-        engine::Time::Reset();
         for (int i = 0; i < kColliders - kMoving; ++i) {
             auto& o = scene.CreateObject("Static");
             const float lane = static_cast<float>(i % 3 - 1) * 2.0f;
