@@ -143,9 +143,11 @@ void Input::PointerDown(float x, float y) {
     InputState& s = State();
     s.pointer = {x, y};
     // Ownership is settled where the finger lands, once for the whole touch.
-    if (!s.held[0]) s.uiOwned = IsPointerOverUi(s.pointer);
-    if (!s.held[0]) s.lastCanceled = false;
-    if (!s.held[0]) s.down[0] = true;
+    if (!s.held[0]) {
+        s.uiOwned = IsPointerOverUi(s.pointer);
+        s.lastCanceled = false;
+        s.down[0] = true;
+    }
     s.held[0] = true;
     s.touchActive = true;
     s.touch.fingerId = 0;

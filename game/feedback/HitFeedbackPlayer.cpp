@@ -110,30 +110,26 @@ void HitFeedbackPlayer::OnFrame() {
         n.label->transform().SetPosition(n.from + engine::kUp * (rise * climb));
         n.label->color.a = n.color.a * std::min(1.0f, 2.0f * (1.0f - t));
     }
-    for (Flash& f : flashes_)
+    // A finished flash gives its renderer its colours back; the order of the rest does not matter.
+    for (size_t i = 0; i < flashes_.size();) {
+        Flash& f = flashes_[i];
         f.left -= dt;
-    if (std::any_of(flashes_.begin(), flashes_.end(), [](const Flash& f) { return f.left <= 0.0f; })) {
-        for (Flash& f : flashes_)
-            if (f.left <= 0.0f) f.renderer->SetPropertyBlock(f.saved);
-        flashes_.erase(
-            std::remove_if(flashes_.begin(), flashes_.end(), [](const Flash& f) { return f.left <= 0.0f; }),
-            flashes_.end());
+        if (f.left > 0.0f) {
+            ++i;
+            continue;
+        }
+        f.renderer->SetPropertyBlock(f.saved);
+        f = std::move(flashes_.back());
+        flashes_.pop_back();
     }
 }
 
 void HitFeedbackPlayer::OnPrepareNewGame(bool) {
-    EndFlashes(false); // the level's enemies are about to go: nothing to restore
+    flashes_.clear(); // the level's enemies are about to go: nothing to restore
     for (Number& n : numbers_) {
         n.age = -1.0f;
         if (n.label) n.label->object().SetActive(false);
     }
-}
-
-void HitFeedbackPlayer::EndFlashes(bool restore) {
-    if (restore)
-        for (Flash& f : flashes_)
-            f.renderer->SetPropertyBlock(f.saved);
-    flashes_.clear();
 }
 
 } // namespace Korvel

@@ -57,7 +57,6 @@ private:
     void OnPrepareNewGame(bool bIsRematch);
     void ShowNumber(const EnemyHit& hit);
     void FlashBody(engine::Object& enemy);
-    void EndFlashes(bool restore);
 
     std::vector<Number> numbers_;
     size_t next_ = 0;

@@ -56,6 +56,7 @@ void EnemyController::OnCreate() {
 void EnemyController::OnFirstFrame() {
     nLayerPlayer = scene().LayerFromName(strLayerPlayer);
     nLayerBlade = scene().LayerFromName(strLayerBlade);
+    nLayerGauntlet_ = scene().LayerFromName(kLayerGauntlet);
     if (willDropCollectible) {
         particleSystemToPlay = particleSwordImpactPurple;
     } else {
@@ -79,7 +80,7 @@ void EnemyController::OnTriggerEnter(engine::Collider& other) {
     healthPoint -= blade->damage;
     if (enemyUI) enemyUI->UpdateHealthText(healthPoint);
     FeedbackEvents::OnEnemyHit().Raise(EnemyHit{&object(), transform().position(), blade->damage, healthPoint,
-                                                object().layer() == scene().LayerFromName(kLayerGauntlet)});
+                                                object().layer() == nLayerGauntlet_});
     if (healthPoint > 0) return;
     Die();
 }

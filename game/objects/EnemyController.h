@@ -65,6 +65,7 @@ public:
     static int32_t DiamondBonus(int32_t startingHealth) { return startingHealth / 18; }
 
 private:
+    int32_t nLayerGauntlet_ = -1; // the gauntlet's layer, for the hit feedback
     void Die();
 };
 
