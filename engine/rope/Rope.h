@@ -1,10 +1,13 @@
 // A rope of particles (position-based verlet) from its own object (or `start`) to the target of
 // the RopeConnection on the same object. Both ends are pinned; the particles in between fall with
 // gravity and keep their spacing by distance constraints. It runs on scaled time in the rope
-// system after the frame steps, so it follows where the frame steps put its ends. The renderer
-// draws `positions()` as a polyline of `width` and `color`.
+// system after the frame steps, so it follows where the frame steps put its ends. A rope whose
+// swing has died out sleeps: while its ends move together at an unchanged speed (a blade held in a
+// running hand) it is carried along as it hangs, and the first other move (a throw, a turn, a stop)
+// wakes it. The renderer draws `positions()` as a polyline of `width` and `color`.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -33,6 +36,9 @@ public:
     float segmentLength() const;
     // Lays the particles on the straight line between the ends, at rest.
     void ResetParticles();
+    // Simulates again from the next frame on (a rope wakes by itself when its ends move apart).
+    void Wake();
+    bool asleep() const { return asleep_; }
     // Advances the simulation by dt seconds (the rope system calls this).
     void Simulate(float dt);
 
@@ -42,16 +48,39 @@ public:
 
     static constexpr float kStep = 1.0f / 60.0f; // longest simulation step
     static constexpr int kMaxSteps = 8;
+    // Settled: no particle moves faster than this (units a second) against the ends, for this many
+    // frames in a row; a swing that slow is far below a pixel.
+    static constexpr float kSleepSpeed = 0.005f;
+    static constexpr int kCalmFramesToSleep = 60;
 
 private:
     friend class RopeSystem;
     Vec3 StartPoint() const;
     bool EndPoint(Vec3& out) const;
     void Step(float h);
+    void BuildSchedule(int passes, bool pinnedEnd);
+
+    // One distance constraint of the solver's order: particles first and first + 1, and the share
+    // of the correction each of them takes.
+    struct Constraint {
+        uint32_t first;
+        float firstShare;
+        float secondShare;
+    };
 
     RopeConnection* connection_ = nullptr;
     std::vector<Vec3> positions_;
     std::vector<Vec3> previous_;
+    std::vector<Vec3> frameStart_; // positions when the frame's simulation began
+    Vec3 lastStart_{0.0f};
+    Vec3 lastEnd_{0.0f};
+    Vec3 lastVelocity_{0.0f}; // of the start, over the last simulated frame
+    std::vector<Constraint> schedule_;
+    int schedulePasses_ = 0;
+    int scheduleParticles_ = 0;
+    bool schedulePinned_ = false;
+    int calmFrames_ = 0;
+    bool asleep_ = false;
     int systemSlot_ = -1; // index in the scene's rope system while active
 };
 
