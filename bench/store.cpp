@@ -1,6 +1,6 @@
-// Cost of one durable write of the SQLite store (committed and synced before SetInt returns), of a
-// read served from its in-memory copy, and the syncs the store makes for each level won in a game
-// session (the frame loop commits each frame's writes together).
+// Cost of one write of the SQLite store (committed before SetInt returns; its log is synced by the
+// store's own thread), of a read served from its in-memory copy, and the syncs the store makes for
+// each level won in a game session (the frame loop commits each frame's writes together).
 #include "engine/store/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
@@ -45,8 +45,8 @@ BENCHMARK(BM_SqliteStoreGetInt);
 
 // A session on the game scene winning kWins levels in a row with the developer key W: each win
 // stores the run's outcome at once and the finish view's unlock percent when its fill settles two
-// seconds later; the play button starts the next level. Syncs are counted by a file system wrapped
-// around SQLite's own, from the frame of each win to the frame of the next one.
+// seconds later; the play button starts the next level. SQLite's syncs are counted by a file system
+// wrapped around its own, the log syncs by the store, from the frame of each win to the next one.
 void BM_StoreSyncsPerWonLevel(benchmark::State& state) {
     constexpr int kWins = 4;
     constexpr int64_t kFirstWin = 40;
@@ -68,6 +68,13 @@ void BM_StoreSyncsPerWonLevel(benchmark::State& state) {
         { engine::SqliteStore prepared(dir); } // the file exists, as on a player's machine
         engine::testing::SqliteVfsShim counter;
         std::vector<int> atWin;
+        engine::SqliteStore* opened = nullptr;
+        int sqliteAtEnd = 0;
+        const auto syncs = [&] {
+            if (!opened) return counter.syncs();
+            opened->WaitUntilSynced();
+            return counter.syncs() + opened->backgroundSyncs();
+        };
         {
             SessionOptions options;
             options.scene = "game";
@@ -77,21 +84,27 @@ void BM_StoreSyncsPerWonLevel(benchmark::State& state) {
             options.logToStderr = false;
             options.script = ParseScript(text).commands;
             PlatformHooks hooks;
-            hooks.openStore = OpenNativeStore;
+            hooks.openStore = [&](const std::string& dataDir) {
+                std::unique_ptr<engine::KeyValueStore> store = OpenNativeStore(dataDir);
+                opened = dynamic_cast<engine::SqliteStore*>(store.get());
+                return store;
+            };
             Session session(std::move(options), std::move(hooks));
             if (!session.Start()) state.SkipWithError(session.message().c_str());
             while (session.running()) {
                 session.BeginFrame();
                 const int64_t frame = session.frame();
-                if (frame < end && (frame - kFirstWin) % kSpacing == 0) atWin.push_back(counter.syncs());
+                if (frame < end && (frame - kFirstWin) % kSpacing == 0) atWin.push_back(syncs());
                 session.Step(1.0 / 60.0);
             }
-            atWin.push_back(counter.syncs());
+            atWin.push_back(syncs()); // every log sync asked for is done: closing adds SQLite's only
+            sqliteAtEnd = counter.syncs();
+            opened = nullptr;
         }
         if (atWin.size() != kWins + 1) state.SkipWithError("the session did not play every win");
         first = atWin[1] - atWin[0];
         later = static_cast<double>(atWin[kWins] - atWin[1]) / (kWins - 1);
-        close = counter.syncs() - atWin[kWins];
+        close = counter.syncs() - sqliteAtEnd;
         std::filesystem::remove_all(dir);
     }
     state.counters["syncs_first_won_level"] = first;

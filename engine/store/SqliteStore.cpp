@@ -221,6 +221,8 @@ void SqliteStore::Persist() {
     std::string reason;
     if (WritePending(reason)) {
         warned_ = false;
+        if (const std::string failed = syncer_ ? syncer_->TakeFailure() : std::string(); !failed.empty())
+            Log::Warn("store: could not sync \"" + path_ + "-wal\" to the disk (" + failed + ")");
         return;
     }
     WarnNotSaving(reason);
@@ -273,7 +275,16 @@ bool SqliteStore::WritePending(std::string& reason) {
     if (!run(commit_)) return fail();
     dirty_.clear();
     clearPending_ = false;
+    if (syncer_) syncer_->Request();
     return true;
+}
+
+void SqliteStore::WaitUntilSynced() {
+    if (syncer_) syncer_->Flush();
+}
+
+int SqliteStore::backgroundSyncs() const {
+    return syncer_ ? syncer_->syncs() : 0;
 }
 
 void SqliteStore::WarnNotSaving(const std::string& reason) {
@@ -394,12 +405,16 @@ SqliteStore::Outcome SqliteStore::CheckIntegrity() {
 }
 
 SqliteStore::Outcome SqliteStore::UseDurableJournal() {
-    // WAL with a full sync commits with one sync per commit and survives the process being killed at
-    // any moment; where WAL is unavailable SQLite keeps its rollback journal, also fully synced.
-    if (QueryResult wal = Query(db_, "PRAGMA journal_mode=WAL"); wal.rc != SQLITE_OK)
-        return Failure(wal.rc, wal.error);
-    if (QueryResult sync = Query(db_, "PRAGMA synchronous=FULL"); sync.rc != SQLITE_OK)
+    // In WAL mode a commit that returned survives the process being killed at any moment; SQLite
+    // syncs at its checkpoints and the syncer thread syncs the log after each commit. Where WAL is
+    // unavailable SQLite keeps its rollback journal and syncs each commit itself.
+    QueryResult wal = Query(db_, "PRAGMA journal_mode=WAL");
+    if (wal.rc != SQLITE_OK) return Failure(wal.rc, wal.error);
+    const bool inWal = wal.rows.size() == 1 && wal.rows[0] == "wal";
+    if (QueryResult sync = Query(db_, inWal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+        sync.rc != SQLITE_OK)
         return Failure(sync.rc, sync.error);
+    if (inWal) syncer_ = std::make_unique<WalSyncer>(path_ + "-wal");
     return {};
 }
 
@@ -548,6 +563,7 @@ bool SqliteStore::MoveAside(std::string& aside, std::string& reason) {
 }
 
 void SqliteStore::Close() {
+    syncer_.reset(); // what was committed reaches the disk before SQLite folds the log in
     for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &deleteOne_, &deleteAll_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;

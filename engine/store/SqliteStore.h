@@ -1,20 +1,24 @@
 // The desktop key-value store: one SQLite file "store.db" in the data directory, read through an
-// in-memory copy. Outside a batch each write is committed (WAL journal, full sync) before the call
-// returns; inside a batch (the frame loop keeps one open for each frame) writes wait for Commit(),
-// which saves all of them in one transaction. When the file cannot be written the values stay in
-// memory for the session, one warning is logged, and the next commit tries again to save everything
-// still unsaved. A file that is not a store is moved aside to "store.db.corrupt-YYYYMMDD-HHMMSS" and
-// the game starts over with defaults; rows this store could not have written are dropped from the
-// file, a copy of the damaged file is kept under that name, and every good key stays. A store that
-// can be read but not written (a read-only file or directory) is opened read-only: its values show,
-// and new values live in memory for the session, with one warning.
+// in-memory copy. Outside a batch each write is committed before the call returns; inside a batch (the frame
+// loop keeps one open for each frame) writes wait for Commit(), which saves all of them in one transaction. A
+// commit is in the write-ahead log when it returns, so it survives the process being killed; a thread of the
+// store's own then syncs the log to the disk, so the frame never waits on the disk. When the file cannot be
+// written the values stay in memory for the session, one warning is logged, and the next commit tries again
+// to save everything still unsaved. A file that is not a store is moved aside to
+// "store.db.corrupt-YYYYMMDD-HHMMSS" and the game starts over with defaults; rows this store could not have
+// written are dropped from the file, a copy of the damaged file is kept under that name, and every good key
+// stays. A store that can be read but not written (a read-only file or directory) is opened read-only: its
+// values show, and new values live in memory for the session, with one warning.
 #pragma once
 
 #include "engine/store/MemoryStore.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/store/WalSyncer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -52,6 +56,10 @@ public:
     // True when the file could only be opened for reading.
     bool IsReadOnly() const { return readOnly_; }
     const std::string& FilePath() const { return path_; }
+    // Waits until every commit so far is synced to the disk.
+    void WaitUntilSynced();
+    // Syncs of the log made off the frame thread so far (none where SQLite syncs each commit itself).
+    int backgroundSyncs() const;
 
 private:
     enum class OpenResult { Ok, Failed, Corrupt };
@@ -91,6 +99,7 @@ private:
     bool readOnly_ = false;
     bool warned_ = false;
 
+    std::unique_ptr<WalSyncer> syncer_; // while the store is open in WAL mode
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -50,10 +50,14 @@ TEST(FrameOutputs, AFrameSavesItsWritesOnceAndFlushesTheLogs) {
     engine::testing::TempDirectory dir;
     engine::testing::SqliteVfsShim counter;
     engine::SqliteStore store(dir.path());
+    const auto syncs = [&] { // SQLite's own and the store's syncs of its log
+        store.WaitUntilSynced();
+        return counter.syncs() + store.backgroundSyncs();
+    };
     store.SetInt("warm", 1);
-    int before = counter.syncs();
+    int before = syncs();
     store.SetInt("single", 1);
-    const int syncsOfOneCommit = counter.syncs() - before;
+    const int syncsOfOneCommit = syncs() - before;
 
     engine::FileSink log(dir / "log.txt");
     engine::EngineScope scope; // after the store and the log: the scenes' teardown still writes to both
@@ -65,12 +69,12 @@ TEST(FrameOutputs, AFrameSavesItsWritesOnceAndFlushesTheLogs) {
 
     for (int frame = 1; frame <= 3; ++frame) {
         SCOPED_TRACE(frame);
-        before = counter.syncs();
+        before = syncs();
         engine::Time::BeginFrame(1.0 / 60.0);
         engine::SceneManager::Frame();
         EXPECT_FALSE(g_savedDuringFrame);
         EXPECT_TRUE(store.IsSaved());
-        EXPECT_EQ(counter.syncs() - before, syncsOfOneCommit);
+        EXPECT_EQ(syncs() - before, syncsOfOneCommit);
         EXPECT_NE(ReadAll(dir / "log.txt").find("frame " + std::to_string(frame) + "\n"), std::string::npos);
         const std::string analytics = ReadAll(dir / "analytics.log");
         EXPECT_EQ(std::count(analytics.begin(), analytics.end(), '\n'), frame);

@@ -344,16 +344,20 @@ TEST(SqliteStoreReadOnly, ReadOnlyDirectoryOrFile) {
     }
 }
 
-// All writes of a batch are one transaction: as many syncs as a single write, and nothing on disk
-// before the commit.
+// All writes of a batch are one transaction: as many syncs as a single write (SQLite's own and the
+// store's log syncs), and nothing on disk before the commit.
 TEST(SqliteStoreBatch, WritesOfABatchAreCommittedTogether) {
     testing::TempDirectory dir;
     testing::SqliteVfsShim counter;
     SqliteStore store(dir.path());
+    const auto syncs = [&] {
+        store.WaitUntilSynced();
+        return counter.syncs() + store.backgroundSyncs();
+    };
     store.SetInt("warm", 1);
-    const int warm = counter.syncs();
+    const int warm = syncs();
     store.SetInt("single", 1);
-    const int syncsOfOneWrite = counter.syncs() - warm;
+    const int syncsOfOneWrite = syncs() - warm;
     EXPECT_GT(syncsOfOneWrite, 0);
 
     store.BeginBatch();
@@ -361,15 +365,15 @@ TEST(SqliteStoreBatch, WritesOfABatchAreCommittedTogether) {
         store.SetInt(std::to_string(i), i);
     store.DeleteKey("single");
     EXPECT_FALSE(store.IsSaved());
-    EXPECT_EQ(counter.syncs(), warm + syncsOfOneWrite);
+    EXPECT_EQ(syncs(), warm + syncsOfOneWrite);
     {
         SqliteStore other(dir.path());
         EXPECT_FALSE(other.HasKey("0"));
     }
-    const int before = counter.syncs();
+    const int before = syncs();
     store.Commit();
     EXPECT_TRUE(store.IsSaved());
-    EXPECT_EQ(counter.syncs() - before, syncsOfOneWrite);
+    EXPECT_EQ(syncs() - before, syncsOfOneWrite);
 
     SqliteStore reopened(dir.path());
     EXPECT_EQ(reopened.GetInt("19"), 19);
