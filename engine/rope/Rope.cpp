@@ -109,8 +109,11 @@ void Rope::Simulate(float dt) {
     // Asleep once every particle has moved with the ends for a while: a swing passes its turning
     // points far quicker than that, so only a rope whose swing has died out goes to sleep.
     bool calm = steady;
-    for (size_t i = 1; calm && i < positions_.size(); ++i)
-        calm = glm::length((positions_[i] - frameStart_[i]) / dt - velocity) < kSleepSpeed;
+    const float calmSpeed2 = kSleepSpeed * kSleepSpeed;
+    for (size_t i = 1; calm && i < positions_.size(); ++i) {
+        const Vec3 against = (positions_[i] - frameStart_[i]) / dt - velocity;
+        calm = glm::dot(against, against) < calmSpeed2;
+    }
     calmFrames_ = calm ? calmFrames_ + 1 : 0;
     if (calmFrames_ >= kCalmFramesToSleep) asleep_ = true;
 }
@@ -143,6 +146,20 @@ void Rope::BuildSchedule(int passes, bool pinnedEnd) {
     scheduleParticles_ = n;
 }
 
+template <bool kScaled> void Rope::Relax(Vec3* p, float rest, float k) const {
+    for (const Constraint& c : schedule_) {
+        Vec3& a = p[c.first];
+        Vec3& b = p[c.first + 1];
+        const Vec3 d = b - a;
+        const float dist = glm::length(d);
+        if (dist < 1e-6f) continue;
+        Vec3 correction = d * ((dist - rest) / dist);
+        if constexpr (kScaled) correction *= k;
+        a += correction * c.firstShare;
+        b -= correction * c.secondShare;
+    }
+}
+
 void Rope::Step(float h) {
     const size_t n = positions_.size();
     const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
@@ -163,17 +180,11 @@ void Rope::Step(float h) {
     if (passes != schedulePasses_ || pinnedEnd != schedulePinned_ ||
         static_cast<int>(n) != scheduleParticles_)
         BuildSchedule(passes, pinnedEnd);
-    Vec3* p = positions_.data();
-    for (const Constraint& c : schedule_) {
-        Vec3& a = p[c.first];
-        Vec3& b = p[c.first + 1];
-        const Vec3 d = b - a;
-        const float dist = glm::length(d);
-        if (dist < 1e-6f) continue;
-        const Vec3 correction = d * ((dist - rest) / dist) * k;
-        a += correction * c.firstShare;
-        b -= correction * c.secondShare;
-    }
+    // A full-strength correction skips its multiplication by one (the same value, a step shorter).
+    if (k == 1.0f)
+        Relax<false>(positions_.data(), rest, k);
+    else
+        Relax<true>(positions_.data(), rest, k);
     if (pinnedEnd) previous_[n - 1] = positions_[n - 1];
 }
 

@@ -59,6 +59,7 @@ private:
     bool EndPoint(Vec3& out) const;
     void Step(float h);
     void BuildSchedule(int passes, bool pinnedEnd);
+    template <bool kScaled> void Relax(Vec3* p, float rest, float k) const;
 
     // One distance constraint of the solver's order: particles first and first + 1, and the share
     // of the correction each of them takes.
