@@ -3,7 +3,8 @@
 // glyphs and sprite images loaded from assets/sprites/<name>.png. Sharing one texture lets all
 // world quads go out in one draw call and the whole UI in another. CPU side only; the GL renderer
 // uploads the rows that changed. Pixel rows exist only as far down as blocks have been allocated
-// (the texture is kSize x kSize; rows below usedHeight() are transparent black and never uploaded).
+// (coordinates are of a kSize x kSize texture; rows below usedHeight() are transparent black and
+// never uploaded, and the GL texture is only as tall as the rows in use, rounded up).
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,9 @@ void Uniform(GLint loc, const Color& c) {
 
 constexpr GLsizei kInstanceStride = sizeof(render::MeshInstance);
 
+// The atlas texture's least height in rows.
+constexpr int kMinAtlasRows = 256;
+
 // A float vertex attribute of `count` components at byte `offset` of a `stride`-byte vertex.
 void FloatAttribute(GLuint index, GLint count, GLsizei stride, size_t offset) {
     EnableVertexAttribArray(index);
@@ -93,6 +96,7 @@ bool GlRenderer::Build(Program& p, const char* vs, const char* fs, std::string& 
     p.skyTop = u("uSkyTop");
     p.skyHorizon = u("uSkyHorizon");
     p.atlas = u("uAtlas");
+    p.atlasScale = u("uAtlasScale");
     return true;
 }
 
@@ -157,9 +161,21 @@ void GlRenderer::CreateAtlasTexture() {
     TexParameteri(TEXTURE_2D, TEXTURE_MAG_FILTER, LINEAR);
     TexParameteri(TEXTURE_2D, TEXTURE_WRAP_S, CLAMP_TO_EDGE);
     TexParameteri(TEXTURE_2D, TEXTURE_WRAP_T, CLAMP_TO_EDGE);
-    TexImage2D(TEXTURE_2D, 0, RGBA8, render::Atlas::kSize, render::Atlas::kSize, 0, RGBA, UNSIGNED_BYTE,
-               nullptr);
-    atlasRevision_ = 0; // the new texture has none of the atlas yet
+    atlasRows_ = 0; // storage comes with the first upload, as tall as the atlas then is
+    atlasRevision_ = 0;
+}
+
+void GlRenderer::SizeAtlasTexture(int usedRows) {
+    // Powers of two from kMinAtlasRows up, so growing sprite by sprite reallocates a few times
+    // at most; the shader scales v by kSize / rows, so the atlas's coordinates stay as they are.
+    int rows = std::min(kMinAtlasRows, render::Atlas::kSize);
+    while (rows < usedRows && rows < render::Atlas::kSize)
+        rows *= 2;
+    if (rows <= atlasRows_) return;
+    BindTexture(TEXTURE_2D, atlasTex_);
+    TexImage2D(TEXTURE_2D, 0, RGBA8, render::Atlas::kSize, rows, 0, RGBA, UNSIGNED_BYTE, nullptr);
+    atlasRows_ = rows;
+    atlasRevision_ = 0; // the new storage has none of the atlas yet
 }
 
 void GlRenderer::Shutdown() {
@@ -184,6 +200,7 @@ void GlRenderer::LoseContext() {
     instanceVbo_ = lineVao_ = lineVbo_ = quadVao_ = quadVbo_ = emptyVao_ = 0;
     instanceCap_ = lineCap_ = quadCap_ = 0;
     atlasTex_ = 0;
+    atlasRows_ = 0;
     atlasRevision_ = 0;
     for (Program* p : {&mesh_, &sky_, &line_, &quad_})
         *p = Program{};
@@ -211,6 +228,8 @@ void GlRenderer::SetCommon(const Program& p, const render::DrawList& list, const
     Uniform(p.fogColor, env.fogColor);
     if (p.fog >= 0) Uniform3f(p.fog, env.fogStart, env.fogEnd, fog && env.fog ? 1.0f : 0.0f);
     if (p.atlas >= 0) Uniform1i(p.atlas, 0);
+    if (p.atlasScale >= 0 && atlasRows_ > 0)
+        Uniform1f(p.atlasScale, static_cast<float>(render::Atlas::kSize) / static_cast<float>(atlasRows_));
 }
 
 int GlRenderer::Render(const render::DrawList& list, const render::Atlas& atlas, int width, int height) {
@@ -241,6 +260,7 @@ void GlRenderer::UploadAtlas(const render::Atlas& atlas) {
     if (atlas.revision() == atlasRevision_) return;
     // Only the rows written since the last upload; a new texture takes every row there is.
     render::AtlasRows rows = atlas.TakeChangedRows();
+    SizeAtlasTexture(atlas.usedHeight());
     if (atlasRevision_ == 0) rows = {0, atlas.usedHeight()};
     if (!rows.empty()) {
         BindTexture(TEXTURE_2D, atlasTex_);

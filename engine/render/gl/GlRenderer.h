@@ -38,6 +38,7 @@ private:
         GLint viewProj = -1, cameraPos = -1, fogColor = -1, fog = -1;
         GLint main = -1, highlight = -1, shadow = -1, rim = -1, emission = -1, unlit = -1;
         GLint lightDir = -1, ambient = -1, invViewProj = -1, skyTop = -1, skyHorizon = -1, atlas = -1;
+        GLint atlasScale = -1;
     };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -50,6 +51,7 @@ private:
     void UploadMeshes();
     void CreateStreams();
     void CreateAtlasTexture();
+    void SizeAtlasTexture(int usedRows);
     bool Build(Program& p, const char* vs, const char* fs, std::string& error);
 
     // The passes of a frame, in order; each sets the state it draws with and returns its draw calls.
@@ -71,6 +73,7 @@ private:
     GLuint instanceVbo_ = 0, lineVao_ = 0, lineVbo_ = 0, quadVao_ = 0, quadVbo_ = 0, emptyVao_ = 0;
     GLsizeiptr instanceCap_ = 0, lineCap_ = 0, quadCap_ = 0;
     GLuint atlasTex_ = 0;
+    int atlasRows_ = 0; // the texture's height: the atlas's rows in use, rounded up
     uint32_t atlasRevision_ = 0;
     bool ready_ = false;
 };

@@ -137,12 +137,13 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
+uniform float uAtlasScale; // the atlas's full height over the texture's (only the rows in use)
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     float dist = length(uCameraPos - aPosition);
     vColor = vec4(Fogged(aColor.rgb, dist), aColor.a);
-    vUv = aUv;
+    vUv = vec2(aUv.x, aUv.y * uAtlasScale);
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
