@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <thread>
 
 #include "app/desktop/DesktopView.h"
 #include "app/desktop/FrameClock.h"
@@ -112,15 +115,32 @@ int RunDesktop(const std::vector<std::string>& args) {
     sdl::SdlRumble* rumble = nullptr;
     PlatformHooks hooks = DesktopHooks(o, rumble);
     const std::string assetRoot = hooks.assetRoot;
-    Session session(std::move(o.session), std::move(hooks));
-    if (!session.running()) return Fail(session.message(), session.exitCode());
 
+    // The session (logs, store, sound) and the atlas are set up on a second thread while this one
+    // opens the window and starts GL, which touch nothing of the engine's state; the two meet
+    // before anything else runs. A session that cannot start wins over a window that cannot open.
+    std::optional<Session> session;
+    std::unique_ptr<ViewArt> art;
+    std::exception_ptr failure;
+    std::thread setUp([&] {
+        try {
+            session.emplace(std::move(o.session), std::move(hooks));
+            if (session->running()) art = std::make_unique<ViewArt>(assetRoot);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
     DesktopView view;
     std::string error;
-    if (!view.Open(o.width, o.height, !shooting, assetRoot, error))
-        return Fail("tetherblade: " + error, exitcode::kUsage);
-    if (!session.Start()) return Fail(session.message(), session.exitCode());
-    return Play(session, view, o, clock, rumble);
+    const bool opened = view.OpenWindow(o.width, o.height, !shooting, error);
+    setUp.join();
+    if (failure) std::rethrow_exception(failure);
+    if (!session->running()) return Fail(session->message(), session->exitCode());
+    view.LogGl();
+    if (!opened) return Fail("tetherblade: " + error, exitcode::kUsage);
+    view.Show(std::move(art));
+    if (!session->Start()) return Fail(session->message(), session->exitCode());
+    return Play(*session, view, o, clock, rumble);
 }
 
 } // namespace engine

@@ -17,20 +17,31 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 } // namespace
 
-bool DesktopView::Open(int width, int height, bool vsync, const std::string& assetRoot, std::string& error) {
+ViewArt::ViewArt(const std::string& assetRoot) : fontPath(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf") {
+    atlas.SetSpriteDirectory(assetRoot + "/assets/sprites");
+}
+
+bool DesktopView::OpenWindow(int width, int height, bool vsync, std::string& error) {
     sdl::WindowOptions options;
     options.width = width;
     options.height = height;
     options.vsync = vsync;
     if (!window_.Open(options, error)) return false;
-    Log::Engine("OpenGL " + window_.glDescription());
     if (!renderer_.Init(window_.isGles() ? gl::ShaderDialect::Es300 : gl::ShaderDialect::Desktop330, error)) {
         error = "renderer: " + error;
         return false;
     }
-    atlas_.SetSpriteDirectory(assetRoot + "/assets/sprites");
-    font_.Load(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf", atlas_);
     return true;
+}
+
+void DesktopView::LogGl() const {
+    if (!window_.glDescription().empty()) Log::Engine("OpenGL " + window_.glDescription());
+}
+
+void DesktopView::Show(std::unique_ptr<ViewArt> art) {
+    art_ = std::move(art);
+    art_->font.Load(art_->fontPath, art_->atlas);
+    window_.Show();
 }
 
 DrawTimes DesktopView::Draw() {
@@ -38,9 +49,9 @@ DrawTimes DesktopView::Draw() {
     const Clock::time_point buildStart = Clock::now();
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     const Vec2 viewport(static_cast<float>(w), static_cast<float>(h));
-    draw_.Build(SceneManager::scenes(), viewport, list_);
+    art_->draw.Build(SceneManager::scenes(), viewport, list_);
     const Clock::time_point submitStart = Clock::now();
-    times.calls = renderer_.Render(list_, atlas_, w, h);
+    times.calls = renderer_.Render(list_, art_->atlas, w, h);
     times.build = SecondsBetween(buildStart, submitStart);
     times.submit = SecondsBetween(submitStart, Clock::now());
     return times;

@@ -1,9 +1,14 @@
 // What the desktop shows: the SDL window with its GL context, the renderer, the sprite atlas and
-// font, and the draw list built from the scenes each frame. Opens after the session's logs are in
-// place (so the GL description reaches them) and before the first scene loads.
+// font, and the draw list built from the scenes each frame. Opening comes in two halves so that
+// the session can be set up on another thread meanwhile: OpenWindow touches nothing of the engine
+// but GL (no log, no input); Show, once the session's logs are in place, logs the GL description,
+// hands the window's size to the input, loads the font and puts the window on screen, all before
+// the first scene loads. The atlas with its built-in shapes (Art) needs neither and may be made on
+// any thread.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +27,24 @@ struct DrawTimes {
     double submit = 0.0; // seconds submitting it to GL
 };
 
+// The atlas (its built-in shapes drawn, sprites read from assetRoot's sprites on demand), the font
+// that bakes into it and the scene walk that draws with both.
+struct ViewArt {
+    explicit ViewArt(const std::string& assetRoot);
+    render::Atlas atlas;
+    render::Font font;
+    render::SceneDraw draw{atlas, font};
+    std::string fontPath;
+};
+
 class DesktopView {
 public:
     // false with a message when there is no display, no GL context or the renderer cannot start.
-    bool Open(int width, int height, bool vsync, const std::string& assetRoot, std::string& error);
+    // The window stays hidden until Show.
+    bool OpenWindow(int width, int height, bool vsync, std::string& error);
+    // The GL description to the log, when a context was made (whether or not the renderer started).
+    void LogGl() const;
+    void Show(std::unique_ptr<ViewArt> art);
 
     // This frame's window events into the input (after the session's BeginFrame).
     void PumpEvents() { window_.PumpEvents(); }
@@ -41,9 +60,7 @@ public:
 private:
     sdl::SdlWindow window_;
     gl::GlRenderer renderer_;
-    render::Atlas atlas_;
-    render::Font font_;
-    render::SceneDraw draw_{atlas_, font_};
+    std::unique_ptr<ViewArt> art_;
     render::DrawList list_;
 };
 

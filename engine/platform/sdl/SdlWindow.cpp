@@ -78,7 +78,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless";
         return false;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     struct Attempt {
@@ -131,8 +131,12 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     };
     glDescription_ = str(gl::VERSION) + " / " + str(gl::RENDERER);
     SDL_GameControllerEventState(SDL_ENABLE);
-    RefreshSize();
     return true;
+}
+
+void SdlWindow::Show() {
+    SDL_ShowWindow(window_);
+    RefreshSize();
 }
 
 void SdlWindow::Close() {

@@ -28,8 +28,11 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Initialises SDL video, creates the window and the GL context and loads the GL functions.
+    // Initialises SDL video, creates the window (hidden) and the GL context and loads the GL
+    // functions. Touches nothing of the engine's state: the input hears of the window at Show.
     bool Open(const WindowOptions& options, std::string& error);
+    // Puts the window on screen and gives its size to engine::Input.
+    void Show();
     void Close();
 
     // Feeds this frame's events to engine::Input (call after Input::BeginFrame).
