@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Event.h"
 #include "engine/core/Sequence.h"
 #include "engine/scene/ComponentType.h"
@@ -20,6 +21,9 @@ public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
+    // Every component lives in the block pool, next to those created with it.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* block, size_t size) { BlockPool::Release(block, size); }
 
     virtual const ComponentType& type() const = 0;
 

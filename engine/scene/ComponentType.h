@@ -94,6 +94,7 @@ public:                                                                         
 // In the .cpp file, at namespace scope of the class's namespace.
 #define TB_REGISTER_COMPONENT_EX(Class, order, isSingleton)                                                  \
     engine::ComponentType& Class::StaticType() {                                                             \
+        static_assert(alignof(Class) <= 16, "the block pool aligns components to 16 bytes");                 \
         static engine::ComponentType type = [] {                                                             \
             engine::ComponentType t;                                                                         \
             t.name = #Class;                                                                                 \

@@ -2,7 +2,8 @@
 // their fields; anything outside the tree maps to itself.
 #pragma once
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/scene/Forward.h"
 
@@ -17,8 +18,9 @@ public:
         return static_cast<T*>(Map(static_cast<Component*>(original)));
     }
 
-    std::unordered_map<const Object*, Object*> objects;
-    std::unordered_map<const Component*, Component*> components;
+    // Each original of the tree with its copy, sorted by the original's address for Map.
+    std::vector<std::pair<const Object*, Object*>> objects;
+    std::vector<std::pair<const Component*, Component*>> components;
 };
 
 } // namespace engine

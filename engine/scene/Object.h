@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
@@ -18,6 +19,9 @@ public:
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+    // Objects live in the block pool, next to those created with them.
+    static void* operator new(size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* block, size_t size) { BlockPool::Release(block, size); }
 
     Scene& scene() const { return *scene_; }
     Transform& transform() { return transform_; }
@@ -74,7 +78,7 @@ public:
         return nullptr;
     }
 
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const PoolVector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Path from the scene root: "/Level/Finish/Gauntlet".
     std::string path() const;
@@ -99,7 +103,7 @@ private:
     uint64_t id_ = 0;
     size_t sceneIndex_ = 0; // position in the scene's object list
     Transform transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    PoolVector<std::unique_ptr<Component>> components_;
 };
 
 } // namespace engine

@@ -24,6 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
 #include "engine/scene/Asset.h"
+#include "engine/scene/CopyContext.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneSystem.h"
 
@@ -196,6 +197,10 @@ private:
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Object*> destroyScratch_;
     std::vector<Transform*> parentScratch_;
+
+    // Reused by every CreateCopy (SceneCopy.cpp).
+    CopyContext copyContext_;
+    std::vector<std::pair<Component*, Component*>> copyPairs_;
 
     std::vector<Running> sequences_;
     uint64_t nextSequenceId_ = 1;

@@ -15,7 +15,7 @@ void CloneTree(Scene& scene, Object& original, Transform* parent, CopyContext& c
                std::vector<std::pair<Component*, Component*>>& pairs, Object*& rootCopy, MakeObject make) {
     Object& copy = make(scene, original.name(), parent);
     if (!rootCopy) rootCopy = &copy;
-    ctx.objects[&original] = &copy;
+    ctx.objects.emplace_back(&original, &copy);
     copy.SetLayer(original.layer());
     copy.SetTag(original.tag());
     copy.transform().SetLocalPosition(original.transform().localPosition());
@@ -27,18 +27,24 @@ void CloneTree(Scene& scene, Object& original, Transform* parent, CopyContext& c
         CloneTree(scene, child->object(), &copy.transform(), ctx, pairs, rootCopy, make);
 }
 
+template <class T> T* Lookup(const std::vector<std::pair<const T*, T*>>& sorted, T* original) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), original,
+                               [](const auto& entry, const T* key) { return entry.first < key; });
+    return it != sorted.end() && it->first == original ? it->second : original;
+}
+
+template <class Pairs> void SortByOriginal(Pairs& pairs) {
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 } // namespace
 
 Object* CopyContext::Map(Object* original) const {
-    if (!original) return nullptr;
-    auto it = objects.find(original);
-    return it == objects.end() ? original : it->second;
+    return original ? Lookup(objects, original) : nullptr;
 }
 
 Component* CopyContext::Map(Component* original) const {
-    if (!original) return nullptr;
-    auto it = components.find(original);
-    return it == components.end() ? original : it->second;
+    return original ? Lookup(components, original) : nullptr;
 }
 
 Transform* CopyContext::Map(Transform* original) const {
@@ -58,31 +64,41 @@ Object& Scene::CreateCopy(Object& original, Transform* parent) {
 }
 
 Object& Scene::CreateCopy(Object& original, const Vec3& position, const Quat& rotation, Transform* parent) {
-    CopyContext ctx;
-    std::vector<std::pair<Component*, Component*>> pairs;
+    // The lists of the last copy are reused; a copy made from a callback of this one (none is
+    // made before the lifecycle below) would take fresh ones.
+    CopyContext ctx = std::exchange(copyContext_, {});
+    std::vector<std::pair<Component*, Component*>> pairs = std::exchange(copyPairs_, {});
+    ctx.objects.clear();
+    ctx.components.clear();
+    pairs.clear();
     Object* root = nullptr;
     CloneTree(
         *this, original, nullptr, ctx, pairs, root,
         [](Scene& s, std::string n, Transform* p) -> Object& { return s.CreateTemplate(std::move(n), p); });
+    SortByOriginal(ctx.objects);
     // Components, in the original order per object.
     for (auto& [src, dst] : pairs) {
         Object* owner = ctx.Map(&src->object());
+        if (owner->components_.empty()) owner->components_.reserve(src->object().components().size());
         std::unique_ptr<Component> made = src->type().create();
         dst = made.get();
         dst->object_ = owner;
         dst->enabled_ = src->enabled_;
         owner->components_.push_back(std::move(made));
-        ctx.components[src] = dst;
+        ctx.components.emplace_back(src, dst);
     }
+    SortByOriginal(ctx.components);
     for (auto& [src, dst] : pairs)
         src->type().copyFields(*src, *dst, ctx);
-    for (auto& [orig, copyObj] : ctx.objects)
+    for (auto& [orig, copyObj] : ctx.objects) {
         copyObj->activeSelf_ = orig->activeSelf_;
+        copyObj->inScene_ = true;
+    }
+    copyContext_ = std::move(ctx);
+    copyPairs_ = std::move(pairs);
     // Into the scene.
     templateRoots_.erase(std::remove(templateRoots_.begin(), templateRoots_.end(), root),
                          templateRoots_.end());
-    for (auto& [orig, copyObj] : ctx.objects)
-        copyObj->inScene_ = true;
     if (parent) {
         root->transform_.parent_ = parent;
         parent->AddChild(&root->transform_);

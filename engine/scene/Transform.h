@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Forward.h"
 
@@ -58,7 +59,7 @@ public:
     void SetParent(Transform* parent, bool keepWorld = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_[static_cast<size_t>(index)]; }
-    const std::vector<Transform*>& children() const { return children_; }
+    const PoolVector<Transform*>& children() const { return children_; }
     // Room for n children, for parents that take and give back children during play (hands that
     // hold blades), so that a frame never grows the list.
     void ReserveChildren(size_t n) { children_.reserve(n); }
@@ -79,7 +80,7 @@ private:
     Transform* parent_ = nullptr;
     static constexpr size_t kFirstChildCapacity = 4;
     void AddChild(Transform* child);
-    std::vector<Transform*> children_;
+    PoolVector<Transform*> children_;
     mutable Mat4 world_{1.0f};
     mutable bool dirty_ = true;
 };
