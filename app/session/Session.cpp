@@ -200,5 +200,6 @@ void Session::Stop(int code, std::string message) {
 }
 
 std::ostream& Session::Err() const {
+    engine::Log::Flush(); // the frame's log lines come first
     return hooks_.err ? *hooks_.err : std::cerr;
 }

@@ -59,10 +59,22 @@ std::string ColourTagsToAnsi(std::string_view line) {
 
 StderrSink::StderrSink() : terminal_(isatty(2) != 0) {}
 
+StderrSink::~StderrSink() {
+    Flush();
+}
+
 void StderrSink::Write(std::string_view line) {
-    std::string text = terminal_ ? ColourTagsToAnsi(line) : std::string(line);
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    if (terminal_)
+        pending_ += ColourTagsToAnsi(line);
+    else
+        pending_ += line;
+    pending_ += '\n';
+}
+
+void StderrSink::Flush() {
+    if (pending_.empty()) return;
+    std::fwrite(pending_.data(), 1, pending_.size(), stderr);
+    pending_.clear();
 }
 
 FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {

@@ -19,15 +19,19 @@ public:
     virtual void Flush() {}
 };
 
-// Standard error. Colour tags ("<color='cyan'>x</color>") become terminal colours when standard
-// error is a terminal and stay raw otherwise.
+// Standard error, a write per frame: the frame's lines wait in a buffer until the end of the
+// frame (and the sink's end). Colour tags ("<color='cyan'>x</color>") become terminal colours when
+// standard error is a terminal and stay raw otherwise.
 class StderrSink : public LogSink {
 public:
     StderrSink();
+    ~StderrSink() override;
     void Write(std::string_view line) override;
+    void Flush() override;
 
 private:
     bool terminal_ = false;
+    std::string pending_;
 };
 
 // Appends each line to a file through a buffer, flushed at the end of each frame and when closed:
