@@ -16,6 +16,9 @@ public:
 
 protected:
     void ComputeShape(const Mat4& localToWorld, WorldShape& out) const override;
+    ShapeFields shapeFields() const override {
+        return {center.x, center.y, center.z, size.x, size.y, size.z, 0.0f, 0.0f};
+    }
 };
 
 } // namespace engine

@@ -21,6 +21,9 @@ public:
 
 protected:
     void ComputeShape(const Mat4& localToWorld, WorldShape& out) const override;
+    ShapeFields shapeFields() const override {
+        return {center.x, center.y, center.z, radius, height, static_cast<float>(direction), 0.0f, 0.0f};
+    }
 };
 
 } // namespace engine

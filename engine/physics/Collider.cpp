@@ -22,6 +22,16 @@ void Collider::ComputeWorldShape(WorldShape& out) const {
     ComputeShape(transform().localToWorld(), out);
 }
 
+void Collider::UpdateWorldShape() {
+    const uint32_t version = transform().worldVersion();
+    const ShapeFields fields = shapeFields();
+    if (shapeKnown_ && version == shapeMatrixVersion_ && fields == shapeFields_) return;
+    shapeMatrixVersion_ = version;
+    shapeFields_ = fields;
+    shapeKnown_ = true;
+    ComputeWorldShape(worldShape_);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     for (Transform* t = &transform(); t; t = t->parent())
         for (const auto& c : t->object().components())

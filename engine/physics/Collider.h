@@ -7,6 +7,7 @@
 // deactivated, so re-parenting an active collider under another body counts from its next activation.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/physics/WorldShape.h"
@@ -29,8 +30,9 @@ public:
     Bounds bounds() const;
     // The world shape as of the last physics step or query.
     const WorldShape& worldShape() const { return worldShape_; }
-    // Recomputes the world shape from the transform.
-    void UpdateWorldShape() { ComputeWorldShape(worldShape_); }
+    // Brings the world shape up to date with the transform and the shape's fields; a collider
+    // whose matrix and fields are as they were keeps the shape it has.
+    void UpdateWorldShape();
     void ComputeWorldShape(WorldShape& out) const;
     // The nearest active Rigidbody on this object or a parent, nullptr when there is none.
     Rigidbody* attachedRigidbody() const;
@@ -44,6 +46,9 @@ protected:
     explicit Collider(ColliderShape shape) : shape_(shape) {}
     // The shape in world space from the object's local-to-world matrix (scale included).
     virtual void ComputeShape(const Mat4& localToWorld, WorldShape& out) const = 0;
+    // What the shape is made of besides the matrix: the centre and the kind's own sizes.
+    using ShapeFields = std::array<float, 8>;
+    virtual ShapeFields shapeFields() const = 0;
     template <class T> static void DescribeColliderFields(Fields<T>& f) {
         f.template Field<bool>("isTrigger", &T::isTrigger);
         f.template Field<Vec3>("center", &T::center);
@@ -58,6 +63,10 @@ private:
     uint32_t pendingExits_ = 0;     // overlaps ended by deactivation, not yet called back
     const void* bodyKey_ = nullptr; // the attached Rigidbody, as an identity only
     WorldShape worldShape_;
+    // What worldShape_ was computed from.
+    ShapeFields shapeFields_{};
+    uint32_t shapeMatrixVersion_ = 0;
+    bool shapeKnown_ = false;
 };
 
 // Column i of the local-to-world matrix, that is the world vector of local axis i with its scale.

@@ -38,6 +38,7 @@ const Mat4& Transform::localToWorld() const {
                      glm::scale(Mat4(1.0f), localScale_);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         dirty_ = false;
+        ++worldVersion_;
     }
     return world_;
 }

@@ -3,6 +3,7 @@
 // any local change marks the subtree's cache dirty.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
     Vec3 up() const { return rotation() * kUp; }
 
     const Mat4& localToWorld() const;
+    // Changes whenever localToWorld() computes a new matrix: what was made from the matrix is
+    // still good while it reads the same.
+    uint32_t worldVersion() const {
+        localToWorld();
+        return worldVersion_;
+    }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     Vec3 TransformPoint(const Vec3& p) const;
     Vec3 InverseTransformPoint(const Vec3& p) const;
@@ -82,6 +89,7 @@ private:
     void AddChild(Transform* child);
     PoolVector<Transform*> children_;
     mutable Mat4 world_{1.0f};
+    mutable uint32_t worldVersion_ = 0; // counts the recomputations of world_
     mutable bool dirty_ = true;
 };
 
