@@ -1,4 +1,5 @@
-// Blades: the model shown by level, the damage from the upgrades and the rope tied to the hand.
+// Blades: the model shown by level, the damage from the upgrades and the rope tied to the hand,
+// which sleeps once it hangs still in the hand and wakes when the blade flies.
 #include <gtest/gtest.h>
 
 #include "game/player/BladeModels.h"
@@ -29,6 +30,24 @@ TEST(BladeTest, ATakenBladeShowsOneModelCarriesTheUpgradedDamageAndIsTiedToTheHa
     auto* connection = blade->GetComponent<engine::RopeConnection>();
     EXPECT_EQ(connection->target, rig.runner->rightHand->transform().parent());
     EXPECT_TRUE(controller->GetRope()->enabled());
+}
+
+TEST(BladeTest, TheRopeSleepsHangingStillInTheHandAndWakesOnTheThrow) {
+    PlayerTest::PlayerRig rig;
+    rig.Start();
+    const engine::Rope* rope = rig.Blade(0)->GetComponent<Korvel::ProjectileController>()->GetRope();
+    rig.Frames(1500); // waiting at the start: the slack swings out, then hangs still
+    EXPECT_TRUE(rope->asleep());
+    rig.Press();
+    rig.Frames(30);
+    rig.Release();
+    bool wokeInFlight = false;
+    for (int f = 0; f < 30; ++f) {
+        rig.Frame();
+        wokeInFlight = wokeInFlight || !rope->asleep();
+    }
+    EXPECT_TRUE(wokeInFlight);
+    EXPECT_NE(rig.thrower->currentStateName, "IdleState") << "the blade is out";
 }
 
 } // namespace
