@@ -50,6 +50,25 @@ void NewVertexArray(GLuint& vao, GLuint& vbo) {
     BindBuffer(ARRAY_BUFFER, vbo);
 }
 
+// True when the UI's first quad is a flat opaque fill over the whole w x h of UI pixels: the
+// atlas's white block at full alpha, the two triangles of DrawList::AddUiQuad from (x0, y0) to
+// (x1, y1). Blended over anything it leaves only its own colour, so the world under it need not
+// be drawn. Anything else (a sprite, a rotated quad, a gap at an edge) is taken as not covering.
+bool OpaqueFillCovers(const std::vector<render::QuadVertex>& ui, const render::AtlasRegion& white, float w,
+                      float h) {
+    if (ui.size() < 6) return false;
+    const Vec4& uv = white.uv;
+    for (size_t i = 0; i < 6; ++i) {
+        const render::QuadVertex& v = ui[i];
+        if (v.color.a < 1.0f || v.position.z != 0.0f) return false;
+        if (v.uv.x < uv.x || v.uv.x > uv.z || v.uv.y < uv.y || v.uv.y > uv.w) return false;
+    }
+    const Vec3 &a = ui[0].position, &b = ui[1].position, &d = ui[2].position, &e = ui[5].position;
+    if (ui[3].position != a || ui[4].position != d) return false;
+    const bool rectangle = b.y == a.y && d.x == b.x && e.x == a.x && e.y == d.y;
+    return rectangle && a.x <= 0.0f && a.y <= 0.0f && d.x >= w && d.y >= h;
+}
+
 } // namespace
 
 GlRenderer::~GlRenderer() {
@@ -237,14 +256,24 @@ int GlRenderer::Render(const render::DrawList& list, const render::Atlas& atlas,
     BeginFrame(list, width, height);
     UploadAtlas(atlas);
     const Mat4 viewProj = list.camera.projection * list.camera.view;
-    int calls = DrawSky(list, viewProj);
-    calls += DrawMeshes(list, viewProj);
-    calls += DrawLines(list, viewProj);
-    calls += DrawWorldQuads(list, viewProj);
+    int calls = 0;
+    if (!UiHidesWorld(list, atlas, width, height)) {
+        calls += DrawSky(list, viewProj);
+        calls += DrawMeshes(list, viewProj);
+        calls += DrawLines(list, viewProj);
+        calls += DrawWorldQuads(list, viewProj);
+    }
     calls += DrawUi(list, width, height);
     DepthMask(TRUE);
     BindVertexArray(0);
     return calls;
+}
+
+bool GlRenderer::UiHidesWorld(const render::DrawList& list, const render::Atlas& atlas, int width,
+                              int height) const {
+    const float w = list.viewport.x > 0.0f ? list.viewport.x : static_cast<float>(width);
+    const float h = list.viewport.y > 0.0f ? list.viewport.y : static_cast<float>(height);
+    return OpaqueFillCovers(list.uiVertices, atlas.white(), w, h);
 }
 
 void GlRenderer::BeginFrame(const render::DrawList& list, int width, int height) {

@@ -54,6 +54,9 @@ private:
     void SizeAtlasTexture(int usedRows);
     bool Build(Program& p, const char* vs, const char* fs, std::string& error);
 
+    // An opaque UI panel over the whole framebuffer (a boot or loading screen) hides the world
+    // passes; they are skipped for that frame.
+    bool UiHidesWorld(const render::DrawList& list, const render::Atlas& atlas, int width, int height) const;
     // The passes of a frame, in order; each sets the state it draws with and returns its draw calls.
     void BeginFrame(const render::DrawList& list, int width, int height);
     void UploadAtlas(const render::Atlas& atlas);
