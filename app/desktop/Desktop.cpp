@@ -81,6 +81,8 @@ int Play(Session& session, DesktopView& view, const RunOptions& o, FrameClock& c
         const bool more = session.Step(clock.Next());
         if (session.exitCode() != exitcode::kDone) return Fail(session.message(), session.exitCode());
         const DrawTimes times = view.Draw();
+        if (const std::string error = view.rendererError(); !error.empty())
+            return Fail("tetherblade: " + error, exitcode::kUsage);
         if (shooting && !more) {
             if (!view.WriteScreenshot(o.screenshot))
                 return Fail("tetherblade: cannot write " + o.screenshot, exitcode::kUsage);
@@ -89,8 +91,10 @@ int Play(Session& session, DesktopView& view, const RunOptions& o, FrameClock& c
         }
         view.Present();
         if (first) stats.FirstFrameShown(clock.MillisecondsSinceStart());
-        // The controller scan waits until the first frame is on screen.
+        // The controller scan and the rest of the renderer wait until the first frame is on screen.
         if (first && rumble) rumble->WarmUp();
+        if (std::string error; first && !view.FinishRenderer(error))
+            return Fail("tetherblade: " + error, exitcode::kUsage);
         stats.Add(clock.measured(), times);
         if (!more) return exitcode::kDone;
         clock.Pace();

@@ -18,6 +18,7 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 } // namespace
 
 ViewArt::ViewArt(const std::string& assetRoot) : fontPath(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf") {
+    atlas.ReserveRows(render::Atlas::kSize);
     atlas.SetSpriteDirectory(assetRoot + "/assets/sprites");
 }
 
@@ -27,7 +28,9 @@ bool DesktopView::OpenWindow(int width, int height, bool vsync, std::string& err
     options.height = height;
     options.vsync = vsync;
     if (!window_.Open(options, error)) return false;
-    if (!renderer_.Init(window_.isGles() ? gl::ShaderDialect::Es300 : gl::ShaderDialect::Desktop330, error)) {
+    // The boot screen needs only the UI's program; the world's are built once it is shown.
+    const auto dialect = window_.isGles() ? gl::ShaderDialect::Es300 : gl::ShaderDialect::Desktop330;
+    if (!renderer_.Init(dialect, error, true)) {
         error = "renderer: " + error;
         return false;
     }
@@ -42,6 +45,16 @@ void DesktopView::Show(std::unique_ptr<ViewArt> art) {
     art_ = std::move(art);
     art_->font.Load(art_->fontPath, art_->atlas);
     window_.Show();
+}
+
+bool DesktopView::FinishRenderer(std::string& error) {
+    if (renderer_.BuildWorldPrograms(error)) return true;
+    error = "renderer: " + error;
+    return false;
+}
+
+std::string DesktopView::rendererError() const {
+    return renderer_.worldError().empty() ? std::string() : "renderer: " + renderer_.worldError();
 }
 
 DrawTimes DesktopView::Draw() {

@@ -52,6 +52,10 @@ public:
 
     // Draws the scenes into the back buffer.
     DrawTimes Draw();
+    // The renderer's programs the first frame did not need, built after it is on screen.
+    bool FinishRenderer(std::string& error);
+    // Why the renderer cannot draw the world (empty while it can).
+    std::string rendererError() const;
     void Present() { window_.Present(); }
     // The back buffer as a PNG file.
     bool WriteScreenshot(const std::string& path);

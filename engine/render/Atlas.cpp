@@ -108,6 +108,10 @@ void Atlas::GrowTo(int rows) {
     pixels_.resize(static_cast<size_t>(rows) * kSize * 4, 0);
 }
 
+void Atlas::ReserveRows(int rows) {
+    pixels_.reserve(static_cast<size_t>(std::clamp(rows, 0, kSize)) * kSize * 4);
+}
+
 AtlasRows Atlas::TakeChangedRows() const {
     const AtlasRows rows = changed_;
     changed_ = AtlasRows{};

@@ -56,6 +56,10 @@ public:
     // only, hence const).
     AtlasRows TakeChangedRows() const;
 
+    // Room for `rows` pixel rows up front, so that growing never moves the pixels (on systems that
+    // page memory in lazily, rows not yet used cost no memory).
+    void ReserveRows(int rows);
+
     // Where sprite images are read from; its nine_slice.txt ("name border" lines) gives the border
     // of the sprites that stretch in nine slices.
     void SetSpriteDirectory(std::string dir);

@@ -167,6 +167,22 @@ void DrawList::AddUiQuadRotated(Vec2 c, Vec2 h, float rotation, const Vec4& uv, 
     uiVertices.insert(uiVertices.end(), {a, b, d, a, d, e});
 }
 
+bool DrawList::UiStartsWithOpaqueFill(const Vec4& opaqueUv, Vec2 size) const {
+    if (uiVertices.size() < 6) return false;
+    for (size_t i = 0; i < 6; ++i) {
+        const QuadVertex& v = uiVertices[i];
+        if (v.color.a < 1.0f || v.position.z != 0.0f) return false;
+        if (v.uv.x < opaqueUv.x || v.uv.x > opaqueUv.z || v.uv.y < opaqueUv.y || v.uv.y > opaqueUv.w)
+            return false;
+    }
+    // AddUiQuad's corners: a top left, b top right, d bottom right, e bottom left; a, b, d, a, d, e.
+    const Vec3 &a = uiVertices[0].position, &b = uiVertices[1].position, &d = uiVertices[2].position,
+               &e = uiVertices[5].position;
+    if (uiVertices[3].position != a || uiVertices[4].position != d) return false;
+    const bool rectangle = b.y == a.y && d.x == b.x && e.x == a.x && e.y == d.y;
+    return rectangle && a.x <= 0.0f && a.y <= 0.0f && d.x >= size.x && d.y >= size.y;
+}
+
 int DrawList::PlannedDrawCalls() const {
     int calls = 1 + static_cast<int>(batches.size());
     if (!lineVertices.empty()) ++calls;

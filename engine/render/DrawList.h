@@ -120,6 +120,12 @@ public:
     // A UI quad rotated about its centre by radians.
     void AddUiQuadRotated(Vec2 centre, Vec2 halfSize, float rotation, const Vec4& uv, const Color& color);
 
+    // True when the first UI quad is an AddUiQuad over all of 0..size at full alpha whose uv lies
+    // inside opaqueUv (a block of opaque texels): blended over anything, it leaves only its own
+    // colour, so nothing drawn before it shows. A rotated quad, a gap at an edge or a texture that
+    // may be see-through count as not covering.
+    bool UiStartsWithOpaqueFill(const Vec4& opaqueUv, Vec2 size) const;
+
     CameraParams camera;
     Environment environment;
     Vec2 viewport{540.0f, 960.0f}; // pixels

@@ -1,6 +1,6 @@
 // Gathering mesh instances into batches: opaque materials before transparent ones, batches by mesh
 // and material, and inside each batch the instances in the order they were added, frame after
-// frame on the same list.
+// frame on the same list. And which first UI quads hide everything under them.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -74,6 +74,45 @@ TEST(DrawListTest, BatchesPutOpaqueFirstAndKeepTheOrderOfTheirInstances) {
             total += b.ids.size();
         EXPECT_EQ(list.instances.size(), total) << c.what;
     }
+}
+
+TEST(DrawListTest, OnlyAFlatOpaqueFillOverTheWholeScreenHidesWhatIsUnderTheUi) {
+    const engine::Vec2 screen(540.0f, 960.0f);
+    const engine::Vec4 white(0.25f, 0.25f, 0.5f, 0.5f); // the atlas's block of opaque texels
+    const engine::Color opaque(0.1f, 0.1f, 0.2f, 1.0f);
+    struct Case {
+        const char* what;
+        engine::Vec2 min, max;
+        engine::Vec4 uv;
+        float alpha;
+        float rotation; // radians; 0 adds the quad unrotated
+        bool hides;
+    };
+    const Case cases[] = {
+        {"the screen exactly", {0, 0}, screen, white, 1.0f, 0.0f, true},
+        {"beyond every edge", {-10, -10}, screen + engine::Vec2(10, 10), white, 1.0f, 0.0f, true},
+        {"inside the white block", {0, 0}, screen, {0.3f, 0.3f, 0.4f, 0.4f}, 1.0f, 0.0f, true},
+        {"nearly opaque", {0, 0}, screen, white, 0.99f, 0.0f, false},
+        {"a pixel short at the right", {0, 0}, screen - engine::Vec2(1, 0), white, 1.0f, 0.0f, false},
+        {"a pixel short at the top", {0, 1}, screen, white, 1.0f, 0.0f, false},
+        {"a sprite's texels", {0, 0}, screen, {0.5f, 0.0f, 1.0f, 0.5f}, 1.0f, 0.0f, false},
+        {"rotated, though large", {-600, -600}, screen + engine::Vec2(600, 600), white, 1.0f, 0.1f, false},
+    };
+    DrawList list;
+    for (const Case& c : cases) {
+        list.Clear();
+        const engine::Color color(opaque.r, opaque.g, opaque.b, c.alpha);
+        if (c.rotation == 0.0f)
+            list.AddUiQuad(c.min, c.max, c.uv, color);
+        else
+            list.AddUiQuadRotated((c.min + c.max) * 0.5f, (c.max - c.min) * 0.5f, c.rotation, c.uv, color);
+        EXPECT_EQ(list.UiStartsWithOpaqueFill(white, screen), c.hides) << c.what;
+    }
+    list.Clear();
+    EXPECT_FALSE(list.UiStartsWithOpaqueFill(white, screen)) << "no UI";
+    list.AddUiQuad({100, 100}, {200, 200}, white, opaque);
+    list.AddUiQuad({0, 0}, screen, white, opaque);
+    EXPECT_FALSE(list.UiStartsWithOpaqueFill(white, screen)) << "the fill comes after something else";
 }
 
 } // namespace

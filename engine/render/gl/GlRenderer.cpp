@@ -50,25 +50,6 @@ void NewVertexArray(GLuint& vao, GLuint& vbo) {
     BindBuffer(ARRAY_BUFFER, vbo);
 }
 
-// True when the UI's first quad is a flat opaque fill over the whole w x h of UI pixels: the
-// atlas's white block at full alpha, the two triangles of DrawList::AddUiQuad from (x0, y0) to
-// (x1, y1). Blended over anything it leaves only its own colour, so the world under it need not
-// be drawn. Anything else (a sprite, a rotated quad, a gap at an edge) is taken as not covering.
-bool OpaqueFillCovers(const std::vector<render::QuadVertex>& ui, const render::AtlasRegion& white, float w,
-                      float h) {
-    if (ui.size() < 6) return false;
-    const Vec4& uv = white.uv;
-    for (size_t i = 0; i < 6; ++i) {
-        const render::QuadVertex& v = ui[i];
-        if (v.color.a < 1.0f || v.position.z != 0.0f) return false;
-        if (v.uv.x < uv.x || v.uv.x > uv.z || v.uv.y < uv.y || v.uv.y > uv.w) return false;
-    }
-    const Vec3 &a = ui[0].position, &b = ui[1].position, &d = ui[2].position, &e = ui[5].position;
-    if (ui[3].position != a || ui[4].position != d) return false;
-    const bool rectangle = b.y == a.y && d.x == b.x && e.x == a.x && e.y == d.y;
-    return rectangle && a.x <= 0.0f && a.y <= 0.0f && d.x >= w && d.y >= h;
-}
-
 } // namespace
 
 GlRenderer::~GlRenderer() {
@@ -119,9 +100,12 @@ bool GlRenderer::Build(Program& p, const char* vs, const char* fs, std::string& 
     return true;
 }
 
-bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
+bool GlRenderer::Init(ShaderDialect dialect, std::string& error, bool deferWorld) {
     dialect_ = dialect;
-    if (!BuildPrograms(error)) return false;
+    worldBuilt_ = false;
+    worldError_.clear();
+    if (!Build(quad_, kQuadVertex, kQuadFragment, error)) return false;
+    if (!deferWorld && !BuildWorldPrograms(error)) return false;
     UploadMeshes();
     CreateStreams();
     CreateAtlasTexture();
@@ -129,9 +113,17 @@ bool GlRenderer::Init(ShaderDialect dialect, std::string& error) {
     return true;
 }
 
-bool GlRenderer::BuildPrograms(std::string& error) {
-    return Build(mesh_, kMeshVertex, kMeshFragment, error) && Build(sky_, kSkyVertex, kSkyFragment, error) &&
-           Build(line_, kLineVertex, kLineFragment, error) && Build(quad_, kQuadVertex, kQuadFragment, error);
+bool GlRenderer::BuildWorldPrograms(std::string& error) {
+    if (worldBuilt_) return true;
+    if (!worldError_.empty()) {
+        error = worldError_;
+        return false;
+    }
+    worldBuilt_ = Build(mesh_, kMeshVertex, kMeshFragment, error) &&
+                  Build(sky_, kSkyVertex, kSkyFragment, error) &&
+                  Build(line_, kLineVertex, kLineFragment, error);
+    if (!worldBuilt_) worldError_ = error;
+    return worldBuilt_;
 }
 
 void GlRenderer::UploadMeshes() {
@@ -220,6 +212,7 @@ void GlRenderer::LoseContext() {
     instanceCap_ = lineCap_ = quadCap_ = 0;
     atlasTex_ = 0;
     atlasRows_ = 0;
+    worldBuilt_ = false;
     atlasRevision_ = 0;
     for (Program* p : {&mesh_, &sky_, &line_, &quad_})
         *p = Program{};
@@ -257,7 +250,8 @@ int GlRenderer::Render(const render::DrawList& list, const render::Atlas& atlas,
     UploadAtlas(atlas);
     const Mat4 viewProj = list.camera.projection * list.camera.view;
     int calls = 0;
-    if (!UiHidesWorld(list, atlas, width, height)) {
+    std::string error;
+    if (!UiHidesWorld(list, atlas, width, height) && BuildWorldPrograms(error)) {
         calls += DrawSky(list, viewProj);
         calls += DrawMeshes(list, viewProj);
         calls += DrawLines(list, viewProj);
@@ -273,7 +267,7 @@ bool GlRenderer::UiHidesWorld(const render::DrawList& list, const render::Atlas&
                               int height) const {
     const float w = list.viewport.x > 0.0f ? list.viewport.x : static_cast<float>(width);
     const float h = list.viewport.y > 0.0f ? list.viewport.y : static_cast<float>(height);
-    return OpaqueFillCovers(list.uiVertices, atlas.white(), w, h);
+    return list.UiStartsWithOpaqueFill(atlas.white().uv, Vec2(w, h));
 }
 
 void GlRenderer::BeginFrame(const render::DrawList& list, int width, int height) {

@@ -20,7 +20,13 @@ public:
     ~GlRenderer();
 
     // After the context is current and the functions are loaded. False with error filled in.
-    bool Init(ShaderDialect dialect, std::string& error);
+    // With deferWorld only the program of the UI and world quads is built; those of the sky, the
+    // meshes and the lines wait for BuildWorldPrograms, or for the first frame that shows the world.
+    bool Init(ShaderDialect dialect, std::string& error, bool deferWorld = false);
+    // The programs Init deferred (true at once when they are built). A failure stays: the world is
+    // then never drawn and worldError() says why.
+    bool BuildWorldPrograms(std::string& error);
+    const std::string& worldError() const { return worldError_; }
     void Shutdown();
     // The context was lost with every GL object in it (a browser reclaiming the GPU): forgets them
     // without deleting; Init on the restored context makes them anew.
@@ -47,7 +53,6 @@ private:
     };
 
     // Start-up, in order.
-    bool BuildPrograms(std::string& error);
     void UploadMeshes();
     void CreateStreams();
     void CreateAtlasTexture();
@@ -79,6 +84,8 @@ private:
     int atlasRows_ = 0; // the texture's height: the atlas's rows in use, rounded up
     uint32_t atlasRevision_ = 0;
     bool ready_ = false;
+    bool worldBuilt_ = false; // mesh_, sky_ and line_
+    std::string worldError_;
 };
 
 } // namespace engine::gl
