@@ -3,7 +3,7 @@
 // each size kept in a list for the next request of that size. What is created together lies
 // together in memory, what a cleared level releases is reused by the next one without going back to
 // the system, and a request or a release costs a few instructions. Chunks are kept for the life of
-// the program. One thread only (the game's). Requests above kLargestBlock go to the general heap,
+// the program. One thread at a time (the game's). Requests above kLargestBlock go to the general heap,
 // and so does every request in a build with AddressSanitizer, which then still sees each block.
 #pragma once
 

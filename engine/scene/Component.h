@@ -87,6 +87,7 @@ template <class T> constexpr uint32_t OverriddenCallbacks() {
         bits |= kCallPhysicsStep;
     if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) bits |= kCallFrame;
     if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) bits |= kCallLateFrame;
+    if constexpr (!std::is_same_v<decltype(&T::OnDestroy), void (Component::*)()>) bits |= kCallDestroy;
     return bits;
 }
 

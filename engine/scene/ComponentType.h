@@ -1,7 +1,7 @@
 // The registry of component types: name, factory, execution order, singleton flag, which
-// callbacks a type overrides (so that the frame loop walks only the components that need a call)
-// and the field description. A component class declares itself with TB_COMPONENT(Class) in its
-// body and registers with TB_REGISTER_COMPONENT(Class, order) in its .cpp file, which includes
+// callbacks a type overrides (so that the frame loop and the destruction call only the components
+// that need a call) and the field description. A component class declares itself with TB_COMPONENT(Class) in
+// its body and registers with TB_REGISTER_COMPONENT(Class, order) in its .cpp file, which includes
 // engine/data/Codecs.h for the description.
 #pragma once
 
@@ -27,6 +27,7 @@ enum CallbackBits : uint32_t {
     kCallPhysicsStep = 1u << 1,
     kCallFrame = 1u << 2,
     kCallLateFrame = 1u << 3,
+    kCallDestroy = 1u << 4,
 };
 
 struct ComponentType {

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+Object::Object(Scene& scene, std::shared_ptr<const std::string> name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() = default;
 

@@ -15,7 +15,7 @@ namespace engine {
 
 class Object {
 public:
-    Object(Scene& scene, std::string name);
+    Object(Scene& scene, std::shared_ptr<const std::string> name);
     ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -27,8 +27,8 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void SetName(std::string name) { name_ = std::make_shared<const std::string>(std::move(name)); }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
     const std::string& tag() const { return tag_; }
@@ -92,7 +92,9 @@ private:
     void RefreshActiveInScene();
 
     Scene* scene_;
-    std::string name_;
+    // Shared with the copies made of this object, so that a level of many copies keeps one string
+    // per authored name.
+    std::shared_ptr<const std::string> name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -19,7 +19,7 @@ Scene::~Scene() {
 
 // ---------------------------------------------------------------- objects
 
-Object& Scene::NewObject(std::string name, Transform* parent, bool inScene) {
+Object& Scene::NewObject(std::shared_ptr<const std::string> name, Transform* parent, bool inScene) {
     auto owned = std::make_unique<Object>(*this, std::move(name));
     Object& obj = *owned;
     obj.inScene_ = inScene;
@@ -41,11 +41,11 @@ Object& Scene::NewObject(std::string name, Transform* parent, bool inScene) {
 }
 
 Object& Scene::CreateObject(std::string name, Transform* parent) {
-    return NewObject(std::move(name), parent, true);
+    return NewObject(std::make_shared<const std::string>(std::move(name)), parent, true);
 }
 
 Object& Scene::CreateTemplate(std::string name, Transform* parent) {
-    return NewObject(std::move(name), parent, false);
+    return NewObject(std::make_shared<const std::string>(std::move(name)), parent, false);
 }
 
 void Scene::OnReparent(Object& object, Transform* oldParent, Transform* newParent) {

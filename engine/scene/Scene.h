@@ -149,7 +149,7 @@ private:
     enum ListIndex { kFirstList = 0, kPhysics = 0, kFrameList = 1, kLate = 2, kListCount = 3 };
 
     // The tree (Scene.cpp).
-    Object& NewObject(std::string name, Transform* parent, bool inScene);
+    Object& NewObject(std::shared_ptr<const std::string> name, Transform* parent, bool inScene);
     // Lifecycle and systems (SceneLifecycle.cpp).
     void ForgetInstance(const Component& c);
     void AddSystem(std::unique_ptr<SceneSystem> system, std::type_index key);
@@ -196,6 +196,7 @@ private:
     std::vector<Object*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Object*> destroyScratch_;
+    std::vector<Component*> endingScratch_;
     std::vector<Transform*> parentScratch_;
 
     // Reused by every CreateCopy (SceneCopy.cpp).

@@ -9,11 +9,11 @@
 namespace engine {
 namespace {
 
-using MakeObject = Object& (*)(Scene&, std::string, Transform*);
+using MakeObject = Object& (*)(Scene&, const Object& original, Transform*);
 
 void CloneTree(Scene& scene, Object& original, Transform* parent, CopyContext& ctx,
                std::vector<std::pair<Component*, Component*>>& pairs, Object*& rootCopy, MakeObject make) {
-    Object& copy = make(scene, original.name(), parent);
+    Object& copy = make(scene, original, parent);
     if (!rootCopy) rootCopy = &copy;
     ctx.objects.emplace_back(&original, &copy);
     copy.SetLayer(original.layer());
@@ -74,7 +74,7 @@ Object& Scene::CreateCopy(Object& original, const Vec3& position, const Quat& ro
     Object* root = nullptr;
     CloneTree(
         *this, original, nullptr, ctx, pairs, root,
-        [](Scene& s, std::string n, Transform* p) -> Object& { return s.CreateTemplate(std::move(n), p); });
+        [](Scene& s, const Object& o, Transform* p) -> Object& { return s.NewObject(o.name_, p, false); });
     SortByOriginal(ctx.objects);
     // Components, in the original order per object.
     for (auto& [src, dst] : pairs) {

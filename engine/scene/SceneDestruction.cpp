@@ -56,20 +56,26 @@ void Scene::CollectDyingObjects() {
 }
 
 void Scene::EndObjects(const std::vector<Object*>& objects) {
+    // The components with something to do at their end (an OnDestroy of their own, a singleton
+    // instance to forget) are listed on the way, so that the second pass visits only them.
+    endingScratch_.clear();
     for (Object* o : objects) {
         o->destroyPending_ = true;
         const bool wasActive = o->activeInScene_;
         o->activeInScene_ = false;
-        if (wasActive)
-            for (auto& c : o->components_)
-                DeactivateComponent(*c, true);
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (wasActive) DeactivateComponent(c, true);
+            const ComponentType& type = c.type();
+            if (c.created_ && ((type.callbacks & kCallDestroy) || type.singleton))
+                endingScratch_.push_back(&c);
+        }
     }
-    for (Object* o : objects)
-        for (auto& c : o->components_)
-            if (c->created_) {
-                c->OnDestroy();
-                ForgetInstance(*c);
-            }
+    for (Component* c : endingScratch_) {
+        c->OnDestroy();
+        ForgetInstance(*c);
+    }
+    endingScratch_.clear();
 }
 
 void Scene::RemoveComponent(Component& c) {
