@@ -92,6 +92,7 @@ void ParticleSystem::Play(bool withChildren) {
     cycleTime_ = 0.0f;
     emitDebt_ = 0.0f;
     Emit(burstCount);
+    scene().System<ParticleSimulation>().Wake(*this);
 }
 
 void ParticleSystem::Stop(bool clear, bool withChildren) {
@@ -113,6 +114,7 @@ void ParticleSystem::Clear() {
 void ParticleSystem::Emit(int n) {
     for (int i = 0; i < n && count_ < static_cast<int>(pool_.size()); ++i)
         SpawnOne();
+    if (!busy_ && !idle()) scene().System<ParticleSimulation>().Wake(*this);
 }
 
 void ParticleSystem::SpawnOne() {

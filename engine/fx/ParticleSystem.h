@@ -11,6 +11,7 @@
 // destroy it. With `playOnAwake` the system plays whenever it is activated.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,11 @@ private:
     bool finishPending_ = false; // played since the last finish: the stop action is still due
     float cycleTime_ = 0.0f;
     float emitDebt_ = 0.0f;
-    int simulationSlot_ = -1; // index in the scene's particle simulation while active
+    // Nothing to do until it plays or emits again.
+    bool idle() const { return !playing_ && !emitting_ && !finishPending_ && count_ == 0; }
+    static constexpr uint64_t kNotActive = UINT64_MAX;
+    uint64_t activeOrder_ = kNotActive; // place in the scene's particle simulation while active
+    bool busy_ = false;                 // in the simulation's walk
 };
 
 } // namespace engine

@@ -1,12 +1,15 @@
-// Property blocks over shared materials, particle bursts, lifetimes and stop actions.
+// Property blocks over shared materials, particle bursts, lifetimes and stop actions; idle effects
+// leave the simulation's walk and come back in their place.
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "engine/core/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/fx/ParticleSimulation.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 
@@ -115,6 +118,56 @@ TEST_F(FxTest, SameSeedGivesTheSameParticles) {
     };
     EXPECT_EQ(run(11), run(11));
     EXPECT_NE(run(11), run(12));
+}
+
+// Three effects that play at different moments: whenever they are woken, they advance (and draw
+// their random numbers) in the order they were activated, so the particles are those of three
+// effects that played all along from the same moment on; idle, they cost the walk nothing.
+TEST_F(FxTest, IdleEffectsLeaveTheWalkAndComeBackInActivationOrder) {
+    auto run = [this](bool wakeOutOfOrder) {
+        RestartScope();
+        engine::Random::Seed(5);
+        engine::Scene s;
+        std::vector<engine::ParticleSystem*> effects;
+        for (const char* name : {"A", "B", "C"}) {
+            auto* ps = s.CreateObject(name).AddComponent<engine::ParticleSystem>();
+            ps->playOnAwake = false;
+            ps->looping = true;
+            ps->rate = 30.0f;
+            ps->burstCount = 0; // Play itself draws nothing
+            ps->spread = 180.0f;
+            effects.push_back(ps);
+        }
+        s.Start();
+        auto& simulation = s.System<engine::ParticleSimulation>();
+        s.Frame(1.0 / 60.0);
+        EXPECT_EQ(simulation.busyCount(), 0u);
+        if (wakeOutOfOrder) {
+            effects[1]->Emit(1); // a burst wakes B, the stop lets it go idle again
+            effects[1]->Stop(true);
+            s.Frame(1.0 / 60.0);
+            EXPECT_EQ(simulation.busyCount(), 0u);
+            for (int i : {2, 0, 1})
+                effects[static_cast<size_t>(i)]->Play(false);
+        } else {
+            effects[1]->Emit(1); // the same draws as above
+            effects[1]->Stop(true);
+            s.Frame(1.0 / 60.0);
+            for (engine::ParticleSystem* ps : effects)
+                ps->Play(false);
+        }
+        EXPECT_EQ(simulation.busyCount(), 3u);
+        for (int i = 0; i < 20; ++i)
+            s.Frame(1.0 / 60.0);
+        std::vector<engine::Vec3> velocities;
+        for (engine::ParticleSystem* ps : effects)
+            for (int i = 0; i < ps->particleCount(); ++i)
+                velocities.push_back(ps->particles()[i].velocity);
+        return velocities;
+    };
+    const std::vector<engine::Vec3> inOrder = run(false);
+    EXPECT_GT(inOrder.size(), 15u);
+    EXPECT_EQ(run(true), inOrder);
 }
 
 } // namespace
