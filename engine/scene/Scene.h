@@ -17,8 +17,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -105,16 +103,15 @@ public:
 
     // --- systems ---
     template <class T> T& System() {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        if (it != systemIndex_.end()) return *static_cast<T*>(it->second);
+        if (T* found = FindSystem<T>()) return *found;
         auto sys = std::make_unique<T>();
         T& ref = *sys;
-        AddSystem(std::move(sys), std::type_index(typeid(T)));
+        AddSystem(std::move(sys), SceneSystemKind<T>());
         return ref;
     }
     template <class T> T* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t kind = SceneSystemKind<T>();
+        return kind < systemByKind_.size() ? static_cast<T*>(systemByKind_[kind]) : nullptr;
     }
 
     // --- timed sequences (through Component::StartSequence) ---
@@ -152,7 +149,7 @@ private:
     Object& NewObject(std::shared_ptr<const std::string> name, Transform* parent, bool inScene);
     // Lifecycle and systems (SceneLifecycle.cpp).
     void ForgetInstance(const Component& c);
-    void AddSystem(std::unique_ptr<SceneSystem> system, std::type_index key);
+    void AddSystem(std::unique_ptr<SceneSystem> system, size_t kind);
     void MergePendingSystems();
     // The frame walk (SceneFrame.cpp).
     void PrepareFrame();
@@ -209,7 +206,7 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<std::unique_ptr<SceneSystem>> pendingSystems_;
     int systemWalks_ = 0;
-    std::unordered_map<std::type_index, SceneSystem*> systemIndex_;
+    std::vector<SceneSystem*> systemByKind_; // by SceneSystemKind<T>(); null where none is made
 
     std::vector<std::string> errors_;
     std::vector<std::unique_ptr<Asset>> assets_;

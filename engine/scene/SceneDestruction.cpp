@@ -161,7 +161,7 @@ void Scene::Clear() {
     templateRoots_.clear();
     objects_.clear();
     ++structureVersion_;
-    systemIndex_.clear();
+    systemByKind_.clear();
     systems_.clear();
     pendingSystems_.clear();
 }

@@ -2,6 +2,7 @@
 // activation (joining the per-frame schedule), deactivation, the scene's start, and the systems
 // it drives.
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -66,8 +67,14 @@ void Scene::Start() {
 
 // ---------------------------------------------------------------- systems
 
-void Scene::AddSystem(std::unique_ptr<SceneSystem> system, std::type_index key) {
-    systemIndex_[key] = system.get();
+size_t NextSceneSystemKind() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+void Scene::AddSystem(std::unique_ptr<SceneSystem> system, size_t kind) {
+    if (kind >= systemByKind_.size()) systemByKind_.resize(kind + 1, nullptr);
+    systemByKind_[kind] = system.get();
     // A system created while the systems are being walked (say, from a contact callback) joins
     // the walk from the next frame; it is usable at once.
     pendingSystems_.push_back(std::move(system));

@@ -3,6 +3,7 @@
 // sequences. Systems are created on first use by type (Scene::System<T>()).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/scene/Forward.h"
@@ -22,5 +23,13 @@ public:
     // Lower runs first among systems.
     virtual int order() const { return 0; }
 };
+
+// Each kind of system gets a small number of its own on first use: a scene finds its system of a
+// kind by that number instead of by a hash of the type.
+size_t NextSceneSystemKind();
+template <class T> size_t SceneSystemKind() {
+    static const size_t kind = NextSceneSystemKind();
+    return kind;
+}
 
 } // namespace engine
