@@ -17,9 +17,10 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 } // namespace
 
-ViewArt::ViewArt(const std::string& assetRoot) : fontPath(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf") {
+ViewArt::ViewArt(const std::string& assetRoot) {
     atlas.ReserveRows(render::Atlas::kSize);
     atlas.SetSpriteDirectory(assetRoot + "/assets/sprites");
+    font.Load(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf", atlas, &fontWarning);
 }
 
 bool DesktopView::OpenWindow(int width, int height, bool vsync, std::string& error) {
@@ -43,7 +44,7 @@ void DesktopView::LogGl() const {
 
 void DesktopView::Show(std::unique_ptr<ViewArt> art) {
     art_ = std::move(art);
-    art_->font.Load(art_->fontPath, art_->atlas);
+    if (!art_->fontWarning.empty()) Log::Warn(art_->fontWarning);
     window_.Show();
 }
 

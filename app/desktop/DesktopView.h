@@ -2,8 +2,8 @@
 // font, and the draw list built from the scenes each frame. Opening comes in two halves so that
 // the session can be set up on another thread meanwhile: OpenWindow touches nothing of the engine
 // but GL (no log, no input); Show, once the session's logs are in place, logs the GL description,
-// hands the window's size to the input, loads the font and puts the window on screen, all before
-// the first scene loads. The atlas with its built-in shapes (Art) needs neither and may be made on
+// hands the window's size to the input and puts the window on screen, all before the first scene
+// loads. The atlas with its built-in shapes and the font (ViewArt) needs neither and may be made on
 // any thread.
 #pragma once
 
@@ -34,7 +34,7 @@ struct ViewArt {
     render::Atlas atlas;
     render::Font font;
     render::SceneDraw draw{atlas, font};
-    std::string fontPath;
+    std::string fontWarning; // logged when the view is shown, after the GL description
 };
 
 class DesktopView {

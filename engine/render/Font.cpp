@@ -71,31 +71,32 @@ bool ReadFont(const std::string& path, BakedFont& baked, std::string& error) {
 #endif
 }
 
+// Logs text, or hands it to the caller that asked to log it itself; false either way.
+bool Warn(const std::string& text, std::string* warning) {
+    if (warning)
+        *warning = text;
+    else
+        Log::Warn(text);
+    return false;
+}
+
 } // namespace
 
-bool Font::Load(const std::string& path, Atlas& atlas) {
+bool Font::Load(const std::string& path, Atlas& atlas, std::string* warning) {
     BakedFont baked;
     std::string error;
     for (const std::string& standIn : BakedStandIns(path))
-        if (ReadFont(standIn, baked, error)) return Add(baked, atlas);
-    if (!ReadFont(path, baked, error)) {
-        Log::Warn(error);
-        return false;
-    }
-    return Add(baked, atlas);
+        if (ReadFont(standIn, baked, error)) return Add(baked, atlas, warning);
+    if (!ReadFont(path, baked, error)) return Warn(error, warning);
+    return Add(baked, atlas, warning);
 }
 
-bool Font::Add(const BakedFont& baked, Atlas& atlas) {
+bool Font::Add(const BakedFont& baked, Atlas& atlas, std::string* warning) {
     const int w = baked.width, h = baked.height;
-    if (baked.alpha.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
-        Log::Warn("baked font's bitmap is not its size");
-        return false;
-    }
+    if (baked.alpha.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
+        return Warn("baked font's bitmap is not its size", warning);
     int ax = 0, ay = 0;
-    if (!atlas.Allocate(w, h, ax, ay)) {
-        Log::Warn("atlas full, font not added");
-        return false;
-    }
+    if (!atlas.Allocate(w, h, ax, ay)) return Warn("atlas full, font not added", warning);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
             atlas.SetPixel(ax + i, ay + j, 255, 255, 255, baked.alpha[static_cast<size_t>(j) * w + i]);

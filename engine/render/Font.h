@@ -25,10 +25,11 @@ public:
 
     // Puts the font at path into the atlas: a baked stand-in for a ".ttf" when there is one (the
     // same name with ".glyphs", in the folder the build bakes fonts into or beside the font), else
-    // the file itself, baked or TrueType. False (with a log warning) on failure.
-    bool Load(const std::string& path, Atlas& atlas);
-    // The baked glyphs into the atlas; false (with a log warning) when the atlas is full.
-    bool Add(const BakedFont& baked, Atlas& atlas);
+    // the file itself, baked or TrueType. False on failure, with a log warning, or with the
+    // warning's text in *warning when given (for a caller that logs it later, in its own order).
+    bool Load(const std::string& path, Atlas& atlas, std::string* warning = nullptr);
+    // The baked glyphs into the atlas; false (with a warning as for Load) when the atlas is full.
+    bool Add(const BakedFont& baked, Atlas& atlas, std::string* warning = nullptr);
     bool loaded() const { return loaded_; }
 
     // Lays out UTF-8 text at pixelSize; lines split at '\n'. Returns the glyphs; size receives the
