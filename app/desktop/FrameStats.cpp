@@ -21,9 +21,11 @@ void FrameStats::Add(double measuredSeconds, const DrawTimes& times) {
 }
 
 void FrameStats::FirstFrameShown(double milliseconds) const {
-    if (on_)
-        Log::Engine("first frame presented " + std::to_string(static_cast<int>(milliseconds)) +
-                    " ms after start");
+    if (!on_) return;
+    Log::Engine("first frame presented " + std::to_string(static_cast<int>(milliseconds)) +
+                " ms after start");
+    // Made after the frame's end, where the log is flushed: out now, while it is still news.
+    Log::Flush();
 }
 
 void FrameStats::Screenshot(long long frame, const DrawTimes& times, size_t meshInstances) const {
