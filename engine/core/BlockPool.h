@@ -1,10 +1,11 @@
-// Memory for what the scene creates and destroys by the thousand (objects and components): blocks
-// of fixed sizes in 16-byte steps, carved in order from 64 KiB chunks, with the released blocks of
-// each size kept in a list for the next request of that size. What is created together lies
-// together in memory, what a cleared level releases is reused by the next one without going back to
-// the system, and a request or a release costs a few instructions. Chunks are kept for the life of
-// the program. One thread at a time (the game's). Requests above kLargestBlock go to the general heap,
-// and so does every request in a build with AddressSanitizer, which then still sees each block.
+// Memory for what the scene creates and destroys by the thousand (objects, components and their
+// short lists): blocks of fixed sizes (16-byte steps up to a cache line, whole lines above), carved
+// in order from 64 KiB chunks, with the released blocks of each size kept in a list for the next
+// request of that size. What is created together lies together in memory, what a cleared level
+// releases is reused by the next one without going back to the system, and a request or a release
+// costs a few instructions. Chunks are kept for the life of the program. One thread at a time (the
+// game's). Requests above kLargestBlock go to the general heap, and so does every request in a build
+// with AddressSanitizer, which then still sees each block.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 
 namespace engine::BlockPool {
 
-constexpr size_t kLargestBlock = 1024; // bytes; blocks are 16-byte aligned
+constexpr size_t kLargestBlock = 1024; // bytes; blocks are 16-byte aligned, from 64 bytes line-aligned
 
 void* Allocate(size_t size);
 // size is the one given to Allocate.

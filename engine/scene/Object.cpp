@@ -4,8 +4,15 @@
 
 namespace engine {
 
+namespace {
+const std::shared_ptr<const std::string>& Untagged() {
+    static const auto untagged = std::make_shared<const std::string>("Untagged");
+    return untagged;
+}
+} // namespace
+
 Object::Object(Scene& scene, std::shared_ptr<const std::string> name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(&scene), name_(std::move(name)), tag_(Untagged()), transform_(*this) {}
 
 Object::~Object() = default;
 

@@ -31,9 +31,9 @@ public:
     void SetName(std::string name) { name_ = std::make_shared<const std::string>(std::move(name)); }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    void SetTag(std::string tag) { tag_ = std::make_shared<const std::string>(std::move(tag)); }
+    bool CompareTag(const std::string& tag) const { return *tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInScene() const { return activeInScene_; }
@@ -91,21 +91,23 @@ private:
     void OnParentChanged();
     void RefreshActiveInScene();
 
+    // What the lifecycle and the destruction read comes first, with the transform's links right
+    // after, so that walking an object touches its first two cache lines.
     Scene* scene_;
-    // Shared with the copies made of this object, so that a level of many copies keeps one string
-    // per authored name.
-    std::shared_ptr<const std::string> name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    PoolVector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInScene_ = false;
     bool destroyPending_ = false;
     bool beingReleased_ = false;
     bool inScene_ = false; // false for templates, which never run a lifecycle
-    uint64_t id_ = 0;
+    int layer_ = 0;
     size_t sceneIndex_ = 0; // position in the scene's object list
+    // Name and tag are shared with the copies made of this object, so that a level of many copies
+    // keeps one string per authored name.
+    std::shared_ptr<const std::string> name_;
+    std::shared_ptr<const std::string> tag_;
     Transform transform_;
-    PoolVector<std::unique_ptr<Component>> components_;
+    uint64_t id_ = 0;
 };
 
 } // namespace engine

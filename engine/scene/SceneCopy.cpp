@@ -17,7 +17,6 @@ void CloneTree(Scene& scene, Object& original, Transform* parent, CopyContext& c
     if (!rootCopy) rootCopy = &copy;
     ctx.objects.emplace_back(&original, &copy);
     copy.SetLayer(original.layer());
-    copy.SetTag(original.tag());
     copy.transform().SetLocalPosition(original.transform().localPosition());
     copy.transform().SetLocalRotation(original.transform().localRotation());
     copy.transform().SetLocalScale(original.transform().localScale());
@@ -72,9 +71,12 @@ Object& Scene::CreateCopy(Object& original, const Vec3& position, const Quat& ro
     ctx.components.clear();
     pairs.clear();
     Object* root = nullptr;
-    CloneTree(
-        *this, original, nullptr, ctx, pairs, root,
-        [](Scene& s, const Object& o, Transform* p) -> Object& { return s.NewObject(o.name_, p, false); });
+    CloneTree(*this, original, nullptr, ctx, pairs, root,
+              [](Scene& s, const Object& o, Transform* p) -> Object& {
+                  Object& copy = s.NewObject(o.name_, p, false);
+                  copy.tag_ = o.tag_;
+                  return copy;
+              });
     SortByOriginal(ctx.objects);
     // Components, in the original order per object.
     for (auto& [src, dst] : pairs) {

@@ -80,17 +80,19 @@ private:
     friend class Scene;
     void MarkDirty() const;
 
+    static constexpr size_t kFirstChildCapacity = 4;
+    void AddChild(Transform* child);
+
+    // The tree's links first: the walks of the tree read nothing else.
     Object* object_;
+    Transform* parent_ = nullptr;
+    PoolVector<Transform*> children_;
+    mutable bool dirty_ = true;
+    mutable uint32_t worldVersion_ = 0; // counts the recomputations of world_
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1.0f};
-    Transform* parent_ = nullptr;
-    static constexpr size_t kFirstChildCapacity = 4;
-    void AddChild(Transform* child);
-    PoolVector<Transform*> children_;
     mutable Mat4 world_{1.0f};
-    mutable uint32_t worldVersion_ = 0; // counts the recomputations of world_
-    mutable bool dirty_ = true;
 };
 
 } // namespace engine
