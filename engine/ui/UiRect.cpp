@@ -22,17 +22,6 @@ void UiRect::SetFill() {
     size = Vec2(0.0f);
 }
 
-ScreenRect UiRect::Compute(const ScreenRect& parent, float scale) const {
-    const Vec2 origin{parent.x, parent.y};
-    const Vec2 extent{parent.width, parent.height};
-    const Vec2 lo = origin + anchorMin * extent;
-    const Vec2 hi = origin + anchorMax * extent;
-    const Vec2 sizePx = (hi - lo) + size * scale;
-    const Vec2 pivotPoint = lo + (hi - lo) * pivot + anchoredPosition * scale;
-    const Vec2 corner = pivotPoint - sizePx * pivot;
-    return {corner.x, corner.y, sizePx.x, sizePx.y};
-}
-
 Canvas* FindCanvas(const Object& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         if (Canvas* c = t->object().GetComponent<Canvas>()) return c;

@@ -38,7 +38,16 @@ public:
     // Where the element is on the screen now, from the current screen size.
     ScreenRect screenRect() const;
     // The same inside a given parent rectangle at a given scale (pixels per reference unit).
-    ScreenRect Compute(const ScreenRect& parent, float scale) const;
+    ScreenRect Compute(const ScreenRect& parent, float scale) const {
+        const Vec2 origin{parent.x, parent.y};
+        const Vec2 extent{parent.width, parent.height};
+        const Vec2 lo = origin + anchorMin * extent;
+        const Vec2 hi = origin + anchorMax * extent;
+        const Vec2 sizePx = (hi - lo) + size * scale;
+        const Vec2 pivotPoint = lo + (hi - lo) * pivot + anchoredPosition * scale;
+        const Vec2 corner = pivotPoint - sizePx * pivot;
+        return {corner.x, corner.y, sizePx.x, sizePx.y};
+    }
 };
 
 // The canvas an element belongs to (nearest one up the hierarchy), or nullptr.
