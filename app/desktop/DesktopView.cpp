@@ -18,7 +18,7 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 } // namespace
 
 ViewArt::ViewArt(const std::string& assetRoot) {
-    atlas.ReserveRows(render::Atlas::kSize);
+    atlas.ReserveRows(render::Atlas::kSize, render::Atlas::kSize / 2);
     atlas.SetSpriteDirectory(assetRoot + "/assets/sprites");
     font.Load(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf", atlas, &fontWarning);
 }

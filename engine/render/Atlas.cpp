@@ -108,8 +108,14 @@ void Atlas::GrowTo(int rows) {
     pixels_.resize(static_cast<size_t>(rows) * kSize * 4, 0);
 }
 
-void Atlas::ReserveRows(int rows) {
-    pixels_.reserve(static_cast<size_t>(std::clamp(rows, 0, kSize)) * kSize * 4);
+void Atlas::ReserveRows(int rows, int resident) {
+    const size_t row = static_cast<size_t>(kSize) * 4;
+    pixels_.reserve(static_cast<size_t>(std::clamp(rows, 0, kSize)) * row);
+    const size_t used = pixels_.size();
+    const size_t touched = static_cast<size_t>(std::clamp(resident, 0, rows)) * row;
+    if (touched <= used) return;
+    pixels_.resize(touched, 0); // within the reserve: nothing moves, and shrinking back keeps it
+    pixels_.resize(used);
 }
 
 AtlasRows Atlas::TakeChangedRows() const {

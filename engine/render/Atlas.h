@@ -57,8 +57,9 @@ public:
     AtlasRows TakeChangedRows() const;
 
     // Room for `rows` pixel rows up front, so that growing never moves the pixels (on systems that
-    // page memory in lazily, rows not yet used cost no memory).
-    void ReserveRows(int rows);
+    // page memory in lazily, rows not yet used cost no memory), the first `resident` of them
+    // written once so that growing into them later finds their memory already there.
+    void ReserveRows(int rows, int resident = 0);
 
     // Where sprite images are read from; its nine_slice.txt ("name border" lines) gives the border
     // of the sprites that stretch in nine slices.
