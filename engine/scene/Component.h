@@ -77,7 +77,7 @@ private:
     bool firstFrameDone_ = false;
     uint32_t runningSequences_ = 0; // timed sequences it owns that have not stopped
     uint64_t activationSeq_ = 0;
-    std::vector<Subscription> subscriptions_;
+    PoolVector<Subscription> subscriptions_;
 };
 
 template <class T> constexpr uint32_t OverriddenCallbacks() {

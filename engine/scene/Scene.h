@@ -187,6 +187,7 @@ private:
     std::vector<Entry> mergeScratch_;
     std::vector<Component*> pendingFirstFrame_;
     std::vector<Component*> firstFrameScratch_;
+    std::vector<std::pair<int, size_t>> firstFrameOrder_;
     bool scheduleDirty_ = false;
     uint64_t nextActivationSeq_ = 1;
 

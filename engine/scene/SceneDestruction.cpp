@@ -7,6 +7,22 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+namespace {
+
+// The passes over a round's objects walk memory the frame has not touched (a whole cleared level):
+// at each object they ask for what the objects a few places ahead will read, an object's header
+// first, then its list of components, then the components, so that it arrives in time.
+void PrefetchAhead(const std::vector<Object*>& objects, size_t at) {
+    constexpr size_t kObject = 8, kList = 4, kComponents = 2;
+    const size_t n = objects.size();
+    if (at + kObject < n) __builtin_prefetch(objects[at + kObject]);
+    if (at + kList < n) __builtin_prefetch(objects[at + kList]->components().data());
+    if (at + kComponents < n)
+        for (const auto& c : objects[at + kComponents]->components())
+            __builtin_prefetch(c.get());
+}
+
+} // namespace
 
 void Scene::Destroy(Object& object) {
     if (object.destroyPending_) return;
@@ -59,7 +75,9 @@ void Scene::EndObjects(const std::vector<Object*>& objects) {
     // The components with something to do at their end (an OnDestroy of their own, a singleton
     // instance to forget) are listed on the way, so that the second pass visits only them.
     endingScratch_.clear();
-    for (Object* o : objects) {
+    for (size_t k = 0; k < objects.size(); ++k) {
+        PrefetchAhead(objects, k);
+        Object* o = objects[k];
         o->destroyPending_ = true;
         const bool wasActive = o->activeInScene_;
         o->activeInScene_ = false;
@@ -126,8 +144,9 @@ void Scene::ReleaseDyingObjects() {
         sys->OnObjectsReleased(destroyScratch_);
     for (auto& sys : pendingSystems_)
         sys->OnObjectsReleased(destroyScratch_);
-    for (Object* object : destroyScratch_) {
-        const size_t index = object->sceneIndex_;
+    for (size_t k = 0; k < destroyScratch_.size(); ++k) {
+        PrefetchAhead(destroyScratch_, k);
+        const size_t index = destroyScratch_[k]->sceneIndex_;
         if (index + 1 != objects_.size()) {
             std::swap(objects_[index], objects_.back());
             objects_[index]->sceneIndex_ = index;
