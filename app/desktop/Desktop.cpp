@@ -123,6 +123,11 @@ int RunDesktop(const std::vector<std::string>& args) {
     // The session (logs, store, sound) and the atlas are set up on a second thread while this one
     // opens the window and starts GL, which touch nothing of the engine's state; the two meet
     // before anything else runs. A session that cannot start wins over a window that cannot open.
+    // SDL's video starts first, alone: on a desktop without a session bus it forks a launcher,
+    // which is slower while another thread is filling memory.
+    DesktopView view;
+    std::string error;
+    const bool video = view.StartVideo(error);
     std::optional<Session> session;
     std::unique_ptr<ViewArt> art;
     std::exception_ptr failure;
@@ -134,9 +139,7 @@ int RunDesktop(const std::vector<std::string>& args) {
             failure = std::current_exception();
         }
     });
-    DesktopView view;
-    std::string error;
-    const bool opened = view.OpenWindow(o.width, o.height, !shooting, error);
+    const bool opened = video && view.OpenWindow(o.width, o.height, !shooting, error);
     setUp.join();
     if (failure) std::rethrow_exception(failure);
     if (!session->running()) return Fail(session->message(), session->exitCode());

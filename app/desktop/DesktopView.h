@@ -42,6 +42,8 @@ public:
     // false with a message when there is no display, no GL context or the renderer cannot start.
     // The window stays hidden until Show.
     bool OpenWindow(int width, int height, bool vsync, std::string& error);
+    // The first step of OpenWindow alone: SDL's video, the display's connection.
+    bool StartVideo(std::string& error) { return window_.StartVideo(error); }
     // The GL description to the log, when a context was made (whether or not the renderer started).
     void LogGl() const;
     void Show(std::unique_ptr<ViewArt> art);

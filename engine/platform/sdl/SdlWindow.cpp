@@ -58,7 +58,8 @@ SdlWindow::~SdlWindow() {
     Close();
 }
 
-bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+bool SdlWindow::StartVideo(std::string& error) {
+    if (videoStarted_) return true;
     // A touch is a touch and a click is a click: no synthetic events in either direction, so a tap
     // on a touch screen is handled once.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -78,6 +79,12 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless";
         return false;
     }
+    videoStarted_ = true;
+    return true;
+}
+
+bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
+    if (!StartVideo(error)) return false;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 

@@ -28,8 +28,11 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Initialises SDL video, creates the window (hidden) and the GL context and loads the GL
-    // functions. Touches nothing of the engine's state: the input hears of the window at Show.
+    // Initialises SDL video (connects to the display); false with a message when there is none.
+    bool StartVideo(std::string& error);
+    // Starts the video if that was not done, creates the window (hidden) and the GL context and
+    // loads the GL functions. Touches nothing of the engine's state: the input hears of the
+    // window at Show.
     bool Open(const WindowOptions& options, std::string& error);
     // Puts the window on screen and gives its size to engine::Input.
     void Show();
@@ -56,6 +59,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+    bool videoStarted_ = false;
     bool gles_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;
