@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/FewKeysSort.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
 #include "engine/scene/Asset.h"
@@ -187,7 +188,7 @@ private:
     std::vector<Entry> mergeScratch_;
     std::vector<Component*> pendingFirstFrame_;
     std::vector<Component*> firstFrameScratch_;
-    std::vector<std::pair<int, size_t>> firstFrameOrder_;
+    FewKeysSort<Component*> firstFrameSort_;
     bool scheduleDirty_ = false;
     uint64_t nextActivationSeq_ = 1;
 

@@ -13,7 +13,7 @@ namespace {
 // at each object they ask for what the objects a few places ahead will read, an object's header
 // first, then its list of components, then the components, so that it arrives in time.
 void PrefetchAhead(const std::vector<Object*>& objects, size_t at) {
-    constexpr size_t kObject = 8, kList = 4, kComponents = 2;
+    constexpr size_t kObject = 16, kList = 8, kComponents = 4;
     const size_t n = objects.size();
     if (at + kObject < n) __builtin_prefetch(objects[at + kObject]);
     if (at + kList < n) __builtin_prefetch(objects[at + kList]->components().data());

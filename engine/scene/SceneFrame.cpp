@@ -95,14 +95,10 @@ void Scene::FlushFirstFrames() {
     while (!pendingFirstFrame_.empty()) {
         firstFrameScratch_.clear();
         firstFrameScratch_.swap(pendingFirstFrame_);
-        // Execution order first, then activation order (the list is in activation order): the
-        // (order, position) keys sort in a kept list, where a stable sort would take a buffer.
-        firstFrameOrder_.clear();
-        for (size_t i = 0; i < firstFrameScratch_.size(); ++i)
-            firstFrameOrder_.emplace_back(firstFrameScratch_[i]->type().executionOrder, i);
-        std::sort(firstFrameOrder_.begin(), firstFrameOrder_.end());
-        for (const auto& [order, i] : firstFrameOrder_) {
-            Component* c = firstFrameScratch_[i];
+        // Execution order first, then activation order (the list is in activation order).
+        const auto& sorted =
+            firstFrameSort_.Sort(firstFrameScratch_, [](Component* c) { return c->type().executionOrder; });
+        for (Component* c : sorted) {
             if (!c->active_ || c->firstFrameDone_) continue;
             c->firstFrameDone_ = true;
             c->OnFirstFrame();
