@@ -11,8 +11,9 @@ namespace {
 
 // The passes over a round's objects walk memory the frame has not touched (a whole cleared level):
 // at each object they ask for what the objects a few places ahead will read, an object's header
-// first, then its list of components, then the components, so that it arrives in time.
-void PrefetchAhead(const std::vector<Object*>& objects, size_t at) {
+// first, then its list of components, then the components, so that it arrives in time. Always
+// inlined: the compiler drops the calls of a function that does nothing but prefetch.
+[[gnu::always_inline]] inline void PrefetchAhead(const std::vector<Object*>& objects, size_t at) {
     constexpr size_t kObject = 16, kList = 8, kComponents = 4;
     const size_t n = objects.size();
     if (at + kObject < n) __builtin_prefetch(objects[at + kObject]);
