@@ -125,12 +125,12 @@ int RunDesktop(const std::vector<std::string>& args) {
     // before anything else runs. A session that cannot start wins over a window that cannot open.
     // SDL's video starts first, alone: on a desktop without a session bus it forks a launcher,
     // which is slower while another thread is filling memory.
+    std::optional<Session> session; // declared before the view, so torn down after it
+    std::unique_ptr<ViewArt> art;
+    std::exception_ptr failure;
     DesktopView view;
     std::string error;
     const bool video = view.StartVideo(error);
-    std::optional<Session> session;
-    std::unique_ptr<ViewArt> art;
-    std::exception_ptr failure;
     std::thread setUp([&] {
         try {
             session.emplace(std::move(o.session), std::move(hooks));
