@@ -1,10 +1,10 @@
 // What the desktop shows: the SDL window with its GL context, the renderer, the sprite atlas and
-// font, and the draw list built from the scenes each frame. Opening comes in two halves so that
-// the session can be set up on another thread meanwhile: OpenWindow touches nothing of the engine
-// but GL (no log, no input); Show, once the session's logs are in place, logs the GL description,
-// hands the window's size to the input and puts the window on screen, all before the first scene
-// loads. The atlas with its built-in shapes and the font (ViewArt) needs neither and may be made on
-// any thread.
+// font, and the draw list built from the scenes each frame. Opening comes in halves so that the
+// session can be set up on another thread meanwhile: StartVideo and OpenWindow touch nothing of
+// the engine but GL (no log, no input); once the session's logs are in place, LogGl logs the GL
+// description and Show hands the window's size to the input and puts the window on screen, all
+// before the first scene loads. The atlas with its built-in shapes and the font (ViewArt) needs
+// neither and may be made on any thread.
 #pragma once
 
 #include <cstdint>
