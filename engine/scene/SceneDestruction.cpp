@@ -110,18 +110,23 @@ void Scene::RemoveComponent(Component& c) {
 void Scene::UnlinkDyingObjects() {
     if (destroyScratch_.empty()) return;
     ++structureVersion_;
-    for (Object* o : destroyScratch_)
-        o->beingReleased_ = true;
-    std::erase_if(pendingFirstFrame_, [](Component* p) { return p->object().beingReleased_; });
+    // One pass marks and finds the parents that keep living: the round lists every parent before
+    // its children, so a dying parent is marked when its children are reached. (A parent whose
+    // dying child was moved under it during the round's callbacks may be listed while dying too;
+    // filtering its list then changes nothing.)
     parentScratch_.clear();
     bool rootGoes = false;
-    for (Object* o : destroyScratch_) {
+    for (size_t k = 0; k < destroyScratch_.size(); ++k) {
+        if (k + 8 < destroyScratch_.size()) __builtin_prefetch(destroyScratch_[k + 8]);
+        Object* o = destroyScratch_[k];
+        o->beingReleased_ = true;
         Transform* parent = o->transform_.parent_;
         if (!parent)
             rootGoes = true;
         else if (!parent->object().beingReleased_)
             parentScratch_.push_back(parent);
     }
+    std::erase_if(pendingFirstFrame_, [](Component* p) { return p->object().beingReleased_; });
     std::sort(parentScratch_.begin(), parentScratch_.end());
     parentScratch_.erase(std::unique(parentScratch_.begin(), parentScratch_.end()), parentScratch_.end());
     for (Transform* parent : parentScratch_)
@@ -135,7 +140,11 @@ void Scene::UnlinkDyingObjects() {
 
 void Scene::CollectSubtree(Object& root, std::vector<Object*>& out) {
     out.push_back(&root);
-    for (Transform* c : root.transform().children())
+    const auto& children = root.transform().children();
+    // The children's links are asked for before the walk goes down the first of them.
+    for (Transform* c : children)
+        __builtin_prefetch(c);
+    for (Transform* c : children)
         CollectSubtree(c->object(), out);
 }
 

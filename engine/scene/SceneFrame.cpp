@@ -98,7 +98,10 @@ void Scene::FlushFirstFrames() {
         // Execution order first, then activation order (the list is in activation order).
         const auto& sorted =
             firstFrameSort_.Sort(firstFrameScratch_, [](Component* c) { return c->type().executionOrder; });
-        for (Component* c : sorted) {
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            // A new level's components come here by the thousand: each asks for one a few ahead.
+            if (i + 4 < sorted.size()) __builtin_prefetch(sorted[i + 4]);
+            Component* c = sorted[i];
             if (!c->active_ || c->firstFrameDone_) continue;
             c->firstFrameDone_ = true;
             c->OnFirstFrame();
