@@ -65,6 +65,7 @@ bool SdlWindow::StartVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    driverWarmUp_.Start();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -124,6 +125,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    driverWarmUp_.Finish(); // the driver is SDL's too now
     if (const char* missing = gl::LoadFunctions(&GetProc)) {
         error = std::string("OpenGL function missing: ") + missing;
         return false;

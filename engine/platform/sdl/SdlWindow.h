@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/platform/sdl/GlDriverWarmUp.h"
 
 struct SDL_Window;
 
@@ -66,6 +67,7 @@ private:
     long long primaryFinger_ = -1;
     bool fingerDown_ = false;
     std::string glDescription_;
+    GlDriverWarmUp driverWarmUp_;
 };
 
 } // namespace engine::sdl
