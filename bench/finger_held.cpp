@@ -1,7 +1,8 @@
 // What holding a finger on the screen costs: the level-15 run of GameSession played twice from the
 // same start, once with the finger up and once with it held down (aiming, the interface asked every
 // frame whether the finger is over it), each frame timed on its own. The held run's median frame
-// against the free run's is the figure (held_vs_free).
+// against the free run's, the median over the pairs of runs, is the figure (held_vs_free): a pair
+// runs within a few milliseconds, so a busy machine slows both of its runs alike.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -32,21 +33,27 @@ double MedianFrameMicros(bool fingerHeld) {
     return micros[micros.size() / 2];
 }
 
-void BM_FingerHeldAgainstFree(benchmark::State& state) {
-    double free = 0.0, held = 0.0;
-    for (auto _ : state) {
-        free = MedianFrameMicros(false);
-        held = MedianFrameMicros(true);
-    }
-    if (free <= 0.0 || held <= 0.0) {
-        state.SkipWithError("the game scene did not load or the runner has no four blades");
-        return;
-    }
-    state.counters["free_us"] = free;
-    state.counters["held_us"] = held;
-    state.counters["held_vs_free"] = held / free;
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
-BENCHMARK(BM_FingerHeldAgainstFree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FingerHeldAgainstFree(benchmark::State& state) {
+    std::vector<double> free, held, ratio;
+    for (auto _ : state) {
+        free.push_back(MedianFrameMicros(false));
+        held.push_back(MedianFrameMicros(true));
+        if (free.back() <= 0.0 || held.back() <= 0.0) {
+            state.SkipWithError("the game scene did not load or the runner has no four blades");
+            return;
+        }
+        ratio.push_back(held.back() / free.back());
+    }
+    state.counters["free_us"] = Median(free);
+    state.counters["held_us"] = Median(held);
+    state.counters["held_vs_free"] = Median(ratio);
+}
+BENCHMARK(BM_FingerHeldAgainstFree)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 
