@@ -81,13 +81,15 @@ void Rope::Wake() {
 void Rope::Simulate(float dt) {
     if (positions_.size() < 2 || dt <= 0.0f) return;
     const Vec3 start = StartPoint();
-    Vec3 end;
+    Vec3 end{0.0f};
     const bool pinnedEnd = EndPoint(end);
     const Vec3 move = start - lastStart_;
     const Vec3 velocity = move / dt;
     // The ends move as one body at an unchanged speed: the settled shape stays settled.
-    const bool steady = glm::length(velocity - lastVelocity_) < kSleepSpeed &&
-                        (!pinnedEnd || glm::length((end - lastEnd_) / dt - velocity) < kSleepSpeed);
+    const float calmSpeed2 = kSleepSpeed * kSleepSpeed;
+    const auto slow = [&](const Vec3& v) { return glm::dot(v, v) < calmSpeed2; };
+    const bool steady =
+        slow(velocity - lastVelocity_) && (!pinnedEnd || slow((end - lastEnd_) / dt - velocity));
     lastStart_ = start;
     lastVelocity_ = velocity;
     if (pinnedEnd) lastEnd_ = end;
@@ -105,15 +107,12 @@ void Rope::Simulate(float dt) {
     const int steps = std::min(kMaxSteps, static_cast<int>(std::ceil(dt / kStep - 1e-4f)));
     const float h = dt / static_cast<float>(std::max(steps, 1));
     for (int s = 0; s < std::max(steps, 1); ++s)
-        Step(h);
+        Step(h, start, end, pinnedEnd); // the ends stay where they are for the frame's steps
     // Asleep once every particle has moved with the ends for a while: a swing passes its turning
     // points far quicker than that, so only a rope whose swing has died out goes to sleep.
     bool calm = steady;
-    const float calmSpeed2 = kSleepSpeed * kSleepSpeed;
-    for (size_t i = 1; calm && i < positions_.size(); ++i) {
-        const Vec3 against = (positions_[i] - frameStart_[i]) / dt - velocity;
-        calm = glm::dot(against, against) < calmSpeed2;
-    }
+    for (size_t i = 1; calm && i < positions_.size(); ++i)
+        calm = slow((positions_[i] - frameStart_[i]) / dt - velocity);
     calmFrames_ = calm ? calmFrames_ + 1 : 0;
     if (calmFrames_ >= kCalmFramesToSleep) asleep_ = true;
 }
@@ -146,21 +145,7 @@ void Rope::BuildSchedule(int passes, bool pinnedEnd) {
     scheduleParticles_ = n;
 }
 
-template <bool kScaled> void Rope::Relax(Vec3* p, float rest, float k) const {
-    for (const Constraint& c : schedule_) {
-        Vec3& a = p[c.first];
-        Vec3& b = p[c.first + 1];
-        const Vec3 d = b - a;
-        const float dist = glm::length(d);
-        if (dist < 1e-6f) continue;
-        Vec3 correction = d * ((dist - rest) / dist);
-        if constexpr (kScaled) correction *= k;
-        a += correction * c.firstShare;
-        b -= correction * c.secondShare;
-    }
-}
-
-void Rope::Step(float h) {
+void Rope::Step(float h, const Vec3& first, const Vec3& last, bool pinnedEnd) {
     const size_t n = positions_.size();
     const float keep = 1.0f - std::clamp(damping, 0.0f, 1.0f);
     const Vec3 accel = gravity * (h * h);
@@ -169,9 +154,6 @@ void Rope::Step(float h) {
         positions_[i] += (current - previous_[i]) * keep + accel;
         previous_[i] = current;
     }
-    const Vec3 first = StartPoint();
-    Vec3 last;
-    const bool pinnedEnd = EndPoint(last);
     positions_[0] = previous_[0] = first;
     if (pinnedEnd) positions_[n - 1] = last;
     const float rest = segmentLength();
@@ -180,11 +162,17 @@ void Rope::Step(float h) {
     if (passes != schedulePasses_ || pinnedEnd != schedulePinned_ ||
         static_cast<int>(n) != scheduleParticles_)
         BuildSchedule(passes, pinnedEnd);
-    // A full-strength correction skips its multiplication by one (the same value, a step shorter).
-    if (k == 1.0f)
-        Relax<false>(positions_.data(), rest, k);
-    else
-        Relax<true>(positions_.data(), rest, k);
+    Vec3* p = positions_.data();
+    for (const Constraint& c : schedule_) {
+        Vec3& a = p[c.first];
+        Vec3& b = p[c.first + 1];
+        const Vec3 d = b - a;
+        const float dist = glm::length(d);
+        if (dist < 1e-6f) continue;
+        const Vec3 correction = d * ((dist - rest) / dist) * k;
+        a += correction * c.firstShare;
+        b -= correction * c.secondShare;
+    }
     if (pinnedEnd) previous_[n - 1] = positions_[n - 1];
 }
 

@@ -57,9 +57,9 @@ private:
     friend class RopeSystem;
     Vec3 StartPoint() const;
     bool EndPoint(Vec3& out) const;
-    void Step(float h);
+    // One step with the ends at first and (when pinned) last.
+    void Step(float h, const Vec3& first, const Vec3& last, bool pinnedEnd);
     void BuildSchedule(int passes, bool pinnedEnd);
-    template <bool kScaled> void Relax(Vec3* p, float rest, float k) const;
 
     // One distance constraint of the solver's order: particles first and first + 1, and the share
     // of the correction each of them takes.
