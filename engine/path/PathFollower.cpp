@@ -40,18 +40,9 @@ void PathFollower::ApplyPlacement() {
     const PathSample s = spline->Evaluate(percent());
     const Vec3 position = s.position + s.right * motionOffset.x + s.up * motionOffset.y;
     if (applyRotation)
-        transform().SetPositionAndRotation(position, s.Rotation() * OffsetRotation());
+        transform().SetPositionAndRotation(position, s.Rotation() * EulerDegrees(rotationOffset));
     else
         transform().SetPosition(position);
-}
-
-Quat PathFollower::OffsetRotation() {
-    if (!offsetKnown_ || rotationOffset != offsetDegrees_) {
-        offsetKnown_ = true;
-        offsetDegrees_ = rotationOffset;
-        offsetRotation_ = EulerDegrees(rotationOffset);
-    }
-    return offsetRotation_;
 }
 
 void PathFollower::OnFrame() {

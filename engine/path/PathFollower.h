@@ -36,11 +36,6 @@ public:
     void OnFrame() override;
 
 private:
-    // rotationOffset as a rotation, kept while the offset stays as it was.
-    Quat OffsetRotation();
-    Vec3 offsetDegrees_{0.0f};
-    Quat offsetRotation_ = IdentityQuat();
-    bool offsetKnown_ = false;
     double distance_ = 0.0; // world units from the path's start
     bool placed_ = false;
 };
