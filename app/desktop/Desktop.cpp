@@ -81,7 +81,8 @@ int Play(Session& session, DesktopView& view, const RunOptions& o, FrameClock& c
         const bool more = session.Step(clock.Next());
         if (session.exitCode() != exitcode::kDone) return Fail(session.message(), session.exitCode());
         const DrawTimes times = view.Draw();
-        if (const std::string error = view.rendererError(); !error.empty())
+        // Only the first frame can draw the world before FinishRenderer has built its programs.
+        if (const std::string error = first ? view.rendererError() : std::string(); !error.empty())
             return Fail("tetherblade: " + error, exitcode::kUsage);
         if (shooting && !more) {
             if (!view.WriteScreenshot(o.screenshot))
