@@ -3,6 +3,12 @@
 // groups). For the game frame and for preparing a new game (with the destruction frame after it)
 // it prints the cost per scene object and that cost relative to the x1 run (the x1 run must come
 // first in the same process): linear work keeps the ratio near or below 1.
+//
+// The round of prepare and destruction is measured twice. As the game plays it, the x1 level is
+// small enough to stay in the core's cache from one round to the next while the x64 level is not,
+// so the warm figures compare cache hits with memory reads as much as they compare work. The cold
+// run evicts the caches (writes a buffer larger than the last-level cache) before each timed
+// step, so that every size starts from memory: its ratios show how the work itself grows.
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -73,9 +79,21 @@ BENCHMARK(BM_GameFrameScaled)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kMeasuredFrames);
 
+// Pushes what the process has in the caches out to memory: writes a buffer of twice the size of
+// this machine's last-level cache (32 MiB), a line at a time.
+void EvictCaches() {
+    static std::vector<char> buffer(64u << 20);
+    for (size_t i = 0; i < buffer.size(); i += 64)
+        buffer[i] = static_cast<char>(buffer[i] + 1);
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+}
+
 // One round: leave the game (untimed, with a frame), prepare a new one (timed), then the frame in
-// which the cleared level is destroyed (timed on its own).
-void BM_PrepareNewGameScaled(benchmark::State& state) {
+// which the cleared level is destroyed (timed on its own). With cold, the caches are evicted
+// before each of the two timed steps.
+void PrepareRounds(benchmark::State& state, bool cold) {
+    const std::string suffix = cold ? "_cold" : "";
     const int copies = static_cast<int>(state.range(0));
     engine_bench::GameSession game(copies);
     Korvel::GameMotor* motor = Korvel::GameMotor::Instance();
@@ -89,23 +107,41 @@ void BM_PrepareNewGameScaled(benchmark::State& state) {
     for (auto _ : state) {
         motor->ExitGame(false);
         game.Frame(false);
+        if (cold) EvictCaches();
         const auto t0 = Clock::now();
         motor->PrepareNewGame(false);
         const auto t1 = Clock::now();
         const size_t before = game.scene.objectCount();
-        game.Frame(false); // the cleared level is destroyed at the end of this frame
+        if (cold) EvictCaches();
         const auto t2 = Clock::now();
+        game.Frame(false); // the cleared level is destroyed at the end of this frame
+        const auto t3 = Clock::now();
         spawned = static_cast<double>(before - game.scene.objectCount());
         prepare.push_back(Micros(t0, t1));
-        destroy.push_back(Micros(t1, t2));
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        destroy.push_back(Micros(t2, t3));
+        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
     }
     state.counters["level_objects"] = spawned; // what one level adds (and its destruction removes)
     state.counters["objects"] = static_cast<double>(game.scene.objectCount());
-    ReportPerObject(state, "prepare", copies, Median(prepare), spawned);
-    ReportPerObject(state, "destroy_frame", copies, Median(destroy), spawned);
+    ReportPerObject(state, "prepare" + suffix, copies, Median(prepare), spawned);
+    ReportPerObject(state, "destroy_frame" + suffix, copies, Median(destroy), spawned);
+}
+
+void BM_PrepareNewGameScaled(benchmark::State& state) {
+    PrepareRounds(state, false);
+}
+void BM_PrepareNewGameScaledCold(benchmark::State& state) {
+    PrepareRounds(state, true);
 }
 BENCHMARK(BM_PrepareNewGameScaled)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Arg(64)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kPrepareRounds);
+BENCHMARK(BM_PrepareNewGameScaledCold)
     ->Arg(1)
     ->Arg(4)
     ->Arg(16)
