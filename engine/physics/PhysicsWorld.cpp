@@ -1,7 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <utility>
 
 #include "engine/physics/Intersection.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,8 +24,36 @@ uint32_t KeyHigh(uint64_t key) {
     return static_cast<uint32_t>(key & 0xFFFFFFFFu);
 }
 
-// More new colliders than this since the last step: sort from scratch rather than by insertion.
-constexpr uint32_t kInsertionSortLimit = 32;
+// More new colliders than this since the last step: they are sorted on their own and merged in
+// rather than inserted one by one.
+constexpr size_t kInsertionSortLimit = 32;
+
+// A float's bits as an unsigned key in the float's order (negatives flipped whole, positives with
+// the sign bit set).
+uint32_t OrderKey(float f) {
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+// Sorts keyed indices by key in three stable passes of 11 bits: linear, where a comparison sort of
+// a whole new level's colliders grows with n log n. Equal keys keep their order.
+void RadixSort(std::vector<uint64_t>& items, std::vector<uint64_t>& scratch) {
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t{1} << kBits;
+    scratch.resize(items.size());
+    for (int pass = 0; pass < 3; ++pass) {
+        const int shift = 32 + pass * kBits; // the key is the item's upper half
+        size_t counts[kBuckets] = {};
+        for (uint64_t item : items)
+            ++counts[(item >> shift) & (kBuckets - 1)];
+        size_t at = 0;
+        for (size_t& c : counts)
+            at += std::exchange(c, at);
+        for (uint64_t item : items)
+            scratch[counts[(item >> shift) & (kBuckets - 1)]++] = item;
+        items.swap(scratch);
+    }
+}
 
 } // namespace
 
@@ -51,7 +81,6 @@ void PhysicsWorld::Register(Collider& c) {
     c.proxyIndex_ = static_cast<uint32_t>(proxies_.size());
     proxies_.push_back(
         Proxy{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c.object(), c.bodyKey_, c.physicsId_, 0});
-    ++addedProxies_;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -147,9 +176,16 @@ void PhysicsWorld::AfterPhysicsStep(Scene& scene) {
 
 void PhysicsWorld::CompactProxies() {
     if (deadProxies_ == 0) return;
-    std::erase_if(proxies_, [](const Proxy& p) { return p.collider == nullptr; });
-    for (size_t i = 0; i < proxies_.size(); ++i)
-        proxies_[i].collider->proxyIndex_ = static_cast<uint32_t>(i);
+    size_t kept = 0, keptSorted = 0;
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        if (!proxies_[i].collider) continue;
+        if (i < sortedCount_) ++keptSorted;
+        proxies_[kept] = proxies_[i];
+        proxies_[kept].collider->proxyIndex_ = static_cast<uint32_t>(kept);
+        ++kept;
+    }
+    proxies_.resize(kept);
+    sortedCount_ = keptSorted;
     deadProxies_ = 0;
 }
 
@@ -187,30 +223,53 @@ void PhysicsWorld::RefreshProxies() {
     }
 }
 
+// The proxies sorted at the last step come first and have barely moved since: insertion sort is
+// close to one pass over them. The colliders registered since then follow; many of them (a new
+// level) are sorted on their own and merged in.
 void PhysicsWorld::SortProxies() {
+    const size_t n = proxies_.size();
+    const bool mergeNew = n - std::min(sortedCount_, n) > kInsertionSortLimit;
+    const size_t settled = mergeNew ? sortedCount_ : n;
     bool moved = false;
-    if (addedProxies_ > kInsertionSortLimit) {
-        std::sort(proxies_.begin(), proxies_.end(),
-                  [](const Proxy& a, const Proxy& b) { return a.minZ < b.minZ; });
-        moved = true;
-    } else {
-        // The order barely changes from step to step: insertion sort is close to one pass.
-        for (size_t i = 1; i < proxies_.size(); ++i) {
-            if (!(proxies_[i].minZ < proxies_[i - 1].minZ)) continue;
-            const Proxy item = proxies_[i];
-            size_t j = i;
-            while (j > 0 && item.minZ < proxies_[j - 1].minZ) {
-                proxies_[j] = proxies_[j - 1];
-                --j;
-            }
-            proxies_[j] = item;
-            moved = true;
+    for (size_t i = 1; i < settled; ++i) {
+        if (!(proxies_[i].minZ < proxies_[i - 1].minZ)) continue;
+        const Proxy item = proxies_[i];
+        size_t j = i;
+        while (j > 0 && item.minZ < proxies_[j - 1].minZ) {
+            proxies_[j] = proxies_[j - 1];
+            --j;
         }
+        proxies_[j] = item;
+        moved = true;
     }
-    addedProxies_ = 0;
+    if (mergeNew) {
+        MergeNewProxies(settled);
+        moved = true;
+    }
+    sortedCount_ = n;
     if (moved)
         for (size_t i = 0; i < proxies_.size(); ++i)
             proxies_[i].collider->proxyIndex_ = static_cast<uint32_t>(i);
+}
+
+void PhysicsWorld::MergeNewProxies(size_t settled) {
+    const size_t n = proxies_.size();
+    sortKeys_.clear();
+    for (size_t i = settled; i < n; ++i)
+        sortKeys_.push_back(static_cast<uint64_t>(OrderKey(proxies_[i].minZ)) << 32 | (i - settled));
+    RadixSort(sortKeys_, sortScratch_);
+    mergedProxies_.clear();
+    mergedProxies_.reserve(n);
+    size_t old = 0;
+    for (uint64_t key : sortKeys_) {
+        const Proxy& added = proxies_[settled + static_cast<uint32_t>(key)];
+        while (old < settled && !(added.minZ < proxies_[old].minZ))
+            mergedProxies_.push_back(proxies_[old++]);
+        mergedProxies_.push_back(added);
+    }
+    mergedProxies_.insert(mergedProxies_.end(), proxies_.begin() + static_cast<std::ptrdiff_t>(old),
+                          proxies_.begin() + static_cast<std::ptrdiff_t>(settled));
+    proxies_.swap(mergedProxies_);
 }
 
 void PhysicsWorld::FindPairs(Scene& scene) {

@@ -106,6 +106,7 @@ private:
     void RefreshBodies();
     void RefreshProxies();
     void SortProxies();
+    void MergeNewProxies(size_t settled);
     void FindPairs(Scene& scene);
     void DiffPairs();
     void DispatchEvents();
@@ -125,7 +126,10 @@ private:
     std::vector<Collider*> bodyScratch_;
     uint32_t nextId_ = 1;
     uint32_t deadProxies_ = 0;
-    uint32_t addedProxies_ = 0;
+    size_t sortedCount_ = 0; // proxies_[0, sortedCount_) were sorted at the last step
+    // Kept between steps for merging a new level's colliders in.
+    std::vector<uint64_t> sortKeys_, sortScratch_;
+    std::vector<Proxy> mergedProxies_;
 };
 
 } // namespace engine

@@ -264,6 +264,46 @@ TEST_F(Physics, MovingSpherePassesThroughABoxWithOneEnterAndOneExit) {
                                                  "Box.r TriggerExit Ball", "Ball.r TriggerExit Box"}));
 }
 
+// A level's worth of colliders arriving at once is sorted on its own and merged in among those
+// already there (which move meanwhile); every overlap must still be found, as a check of all
+// pairs finds them, through a compaction of both groups.
+TEST_F(Physics, ManyNewCollidersMergeInAndEveryOverlapIsFound) {
+    std::vector<engine::Object*> balls;
+    for (int i = 0; i < 10; ++i)
+        balls.push_back(&Make("Old" + std::to_string(i), Kind::Sphere, {0, 0, 2.0f * i}));
+    scene.Start();
+    Step();
+    EXPECT_EQ(world().overlapCount(), 0u);
+    for (int i = 0; i < 50; ++i) // z from -6 to 18.5 in steps of 0.5: ties with the old ones too
+        balls.push_back(
+            &Make("New" + std::to_string(i), Kind::Sphere, {0, 0, i % 2 ? -0.5f * i / 4 : 0.5f * i - 6}));
+    balls[3]->transform().Translate(Vec3(0, 0, 7.3f));
+    balls[7]->transform().Translate(Vec3(0, 0, -11.1f));
+    auto expected = [&] {
+        size_t n = 0;
+        for (size_t i = 0; i < balls.size(); ++i)
+            for (size_t j = i + 1; j < balls.size(); ++j)
+                if (glm::length(balls[i]->transform().position() - balls[j]->transform().position()) <= 1.0f)
+                    ++n;
+        return n;
+    };
+    Step();
+    EXPECT_GT(expected(), 60u);
+    EXPECT_EQ(world().overlapCount(), expected());
+    std::vector<engine::Object*> kept;
+    for (size_t i = 0; i < balls.size(); ++i)
+        if (i % 3 == 0)
+            scene.Destroy(*balls[i]);
+        else
+            kept.push_back(balls[i]);
+    Step();
+    balls = kept;
+    balls[1]->transform().Translate(Vec3(0, 0, 3.2f));
+    Step();
+    EXPECT_EQ(world().overlapCount(), expected());
+    EXPECT_EQ(world().colliderCount(), balls.size());
+}
+
 TEST_F(Physics, QueriesFindShapesOnTheMaskedLayers) {
     scene.SetLayerNames({"Default", "Obstacle"});
     auto& near = Make("Near", Kind::Capsule, {0, 0, 5}, false);
