@@ -24,9 +24,8 @@ void Animator::OnCreate() {
     EnsureReady();
 }
 
-// States and the start state, also when a cross-fade arrives before the creation step.
+// The start state, also when a cross-fade arrives before the creation step.
 void Animator::EnsureReady() {
-    if (states.empty()) states = AnimatorState::StickFigureDefaults();
     if (current_ >= 0) return;
     const int start = IndexOf(defaultState);
     current_ = start >= 0 ? start : 0;
@@ -40,8 +39,9 @@ void Animator::OnDeactivate() {
 }
 
 int Animator::IndexOf(std::string_view name) const {
-    for (size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == name) return static_cast<int>(i);
+    const std::vector<AnimatorState>& all = table();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -90,18 +90,18 @@ void Animator::Advance(float dt) {
 }
 
 const std::string& Animator::currentState() const {
-    return current_ >= 0 && current_ < static_cast<int>(states.size())
-               ? states[static_cast<size_t>(current_)].name
+    return current_ >= 0 && current_ < static_cast<int>(table().size())
+               ? table()[static_cast<size_t>(current_)].name
                : kNoState;
 }
 
 const std::string& Animator::previousState() const {
-    return previous_ >= 0 ? states[static_cast<size_t>(previous_)].name : kNoState;
+    return previous_ >= 0 ? table()[static_cast<size_t>(previous_)].name : kNoState;
 }
 
 float Animator::Normalized(int index, float seconds) const {
     if (index < 0) return 0.0f;
-    const float length = states[static_cast<size_t>(index)].length;
+    const float length = table()[static_cast<size_t>(index)].length;
     return length > 0.0f ? seconds / length : 1.0f;
 }
 
@@ -119,10 +119,10 @@ float Animator::currentWeight() const {
 
 StickPose Animator::GetPose() const {
     if (current_ < 0) return {};
-    const AnimatorState& now = states[static_cast<size_t>(current_)];
+    const AnimatorState& now = table()[static_cast<size_t>(current_)];
     const StickPose pose = StickFigure::Pose(now.motion, normalizedTime(), currentTime_);
     if (previous_ < 0) return pose;
-    const AnimatorState& before = states[static_cast<size_t>(previous_)];
+    const AnimatorState& before = table()[static_cast<size_t>(previous_)];
     const StickPose from = StickFigure::Pose(before.motion, previousNormalizedTime(), previousTime_);
     return StickPose::Blend(from, pose, currentWeight());
 }

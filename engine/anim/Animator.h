@@ -3,7 +3,8 @@
 // the new state's weight rises; the renderer draws the blended stick-figure pose (GetPose()).
 // Animators advance in the animator system after the frame steps, on scaled time.
 //
-// Without authored `states` the animator has the stick-figure defaults (AnimatorState). It starts
+// Without authored `states` the animator plays the stick-figure defaults (AnimatorState), one table
+// shared by every such animator: `states` then stays empty. It starts
 // in `defaultState`, or in the first state when that is empty or unknown.
 #pragma once
 
@@ -54,6 +55,10 @@ public:
 private:
     friend class AnimatorSystem;
     void EnsureReady();
+    // The authored states, or the shared defaults when there are none.
+    const std::vector<AnimatorState>& table() const {
+        return states.empty() ? AnimatorState::StickFigureDefaults() : states;
+    }
     int IndexOf(std::string_view name) const;
     float Normalized(int index, float seconds) const;
 

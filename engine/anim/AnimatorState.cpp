@@ -11,9 +11,9 @@ void AnimatorState::DescribeFields(Fields<AnimatorState>& f) {
     f.Field("motion", &AnimatorState::motion);
 }
 
-std::vector<AnimatorState> AnimatorState::StickFigureDefaults() {
+const std::vector<AnimatorState>& AnimatorState::StickFigureDefaults() {
     using M = StickMotion;
-    return {
+    static const std::vector<AnimatorState> defaults{
         {"SK_Stickmans_Idle_Anim", 2.0f, true, M::Idle},
         {"SK_Stickmans_Running_Anim", 0.66f, true, M::Run},
         {"SK_Stickmans_Death_Anim", 1.0f, false, M::Death},
@@ -26,6 +26,7 @@ std::vector<AnimatorState> AnimatorState::StickFigureDefaults() {
         {"SK_Stickmans_Pulling_Both_Anim", 0.8f, true, M::PullBoth},
         {"SK_Stickmans_SwordAttack_Anim", 0.7f, false, M::SwordAttack},
     };
+    return defaults;
 }
 
 } // namespace engine

@@ -18,8 +18,9 @@ struct AnimatorState {
     static void DescribeFields(Fields<AnimatorState>& f);
 
     // The stick-figure states every character of the game has: idle, running, death, win, the
-    // holding, throwing and pulling of one or both blades, and the sword attack.
-    static std::vector<AnimatorState> StickFigureDefaults();
+    // holding, throwing and pulling of one or both blades, and the sword attack. One table for the
+    // whole program, made on first use and never changed.
+    static const std::vector<AnimatorState>& StickFigureDefaults();
 };
 
 } // namespace engine

@@ -21,6 +21,8 @@ void SetColorProperty(std::vector<ColorProperty>& list, std::string_view name, c
             p.value = value;
             return;
         }
+    // A handful at once: a property block usually gets three or four colours in a row.
+    if (list.capacity() == 0) list.reserve(4);
     list.push_back({std::string(name), value});
 }
 
