@@ -28,6 +28,9 @@ uint32_t KeyHigh(uint64_t key) {
 // rather than inserted one by one.
 constexpr size_t kInsertionSortLimit = 32;
 
+// From this many new colliders on, the radix sort's fixed cost (its bucket counts) pays.
+constexpr size_t kRadixSortFrom = 1024;
+
 // A float's bits as an unsigned key in the float's order (negatives flipped whole, positives with
 // the sign bit set).
 uint32_t OrderKey(float f) {
@@ -257,7 +260,12 @@ void PhysicsWorld::MergeNewProxies(size_t settled) {
     sortKeys_.clear();
     for (size_t i = settled; i < n; ++i)
         sortKeys_.push_back(static_cast<uint64_t>(OrderKey(proxies_[i].minZ)) << 32 | (i - settled));
-    RadixSort(sortKeys_, sortScratch_);
+    // The index in the low half makes every item distinct, so that a comparison sort (quicker for
+    // a few hundred) gives the radix sort's order.
+    if (sortKeys_.size() < kRadixSortFrom)
+        std::sort(sortKeys_.begin(), sortKeys_.end());
+    else
+        RadixSort(sortKeys_, sortScratch_);
     mergedProxies_.clear();
     mergedProxies_.reserve(n);
     size_t old = 0;

@@ -265,8 +265,9 @@ TEST_F(Physics, MovingSpherePassesThroughABoxWithOneEnterAndOneExit) {
 }
 
 // A level's worth of colliders arriving at once is sorted on its own and merged in among those
-// already there (which move meanwhile); every overlap must still be found, as a check of all
-// pairs finds them, through a compaction of both groups.
+// already there (which move meanwhile), by comparison for a few dozen and by radix for over a
+// thousand; every overlap must still be found, as a check of all pairs finds them, through a
+// compaction of both groups.
 TEST_F(Physics, ManyNewCollidersMergeInAndEveryOverlapIsFound) {
     std::vector<engine::Object*> balls;
     for (int i = 0; i < 10; ++i)
@@ -274,11 +275,6 @@ TEST_F(Physics, ManyNewCollidersMergeInAndEveryOverlapIsFound) {
     scene.Start();
     Step();
     EXPECT_EQ(world().overlapCount(), 0u);
-    for (int i = 0; i < 50; ++i) // z from -6 to 18.5 in steps of 0.5: ties with the old ones too
-        balls.push_back(
-            &Make("New" + std::to_string(i), Kind::Sphere, {0, 0, i % 2 ? -0.5f * i / 4 : 0.5f * i - 6}));
-    balls[3]->transform().Translate(Vec3(0, 0, 7.3f));
-    balls[7]->transform().Translate(Vec3(0, 0, -11.1f));
     auto expected = [&] {
         size_t n = 0;
         for (size_t i = 0; i < balls.size(); ++i)
@@ -287,9 +283,17 @@ TEST_F(Physics, ManyNewCollidersMergeInAndEveryOverlapIsFound) {
                     ++n;
         return n;
     };
-    Step();
-    EXPECT_GT(expected(), 60u);
-    EXPECT_EQ(world().overlapCount(), expected());
+    // z in steps of a quarter or a half from -6 on: ties among the new ones and with the old ones.
+    for (int batch : {50, 1100}) {
+        for (int i = 0; i < batch; ++i)
+            balls.push_back(
+                &Make("New", Kind::Sphere, {0, 0, 0.25f * static_cast<float>(i * 37 % 1000) - 6}));
+        balls[3]->transform().Translate(Vec3(0, 0, 7.3f));
+        balls[7]->transform().Translate(Vec3(0, 0, -11.1f));
+        Step();
+        EXPECT_GT(expected(), static_cast<size_t>(batch) / 2);
+        EXPECT_EQ(world().overlapCount(), expected()) << batch << " new";
+    }
     std::vector<engine::Object*> kept;
     for (size_t i = 0; i < balls.size(); ++i)
         if (i % 3 == 0)
