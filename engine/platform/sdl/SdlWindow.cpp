@@ -80,6 +80,7 @@ bool SdlWindow::StartVideo(std::string& error) {
         error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless";
         return false;
     }
+    heapWarmUp_.Start(); // after SDL's start, which may fork
     videoStarted_ = true;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/platform/sdl/GlDriverWarmUp.h"
+#include "engine/platform/sdl/HeapWarmUp.h"
 
 struct SDL_Window;
 
@@ -68,6 +69,7 @@ private:
     bool fingerDown_ = false;
     std::string glDescription_;
     GlDriverWarmUp driverWarmUp_;
+    HeapWarmUp heapWarmUp_;
 };
 
 } // namespace engine::sdl
