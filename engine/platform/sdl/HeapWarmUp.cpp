@@ -37,7 +37,20 @@ HeapWarmUp::~HeapWarmUp() {
 }
 
 void HeapWarmUp::Start() {
-    if (!kEnabled || thread_.joinable() || !blocks_.empty()) return;
+    if (!kEnabled || thread_.joinable()) return;
+    try {
+        thread_ = std::thread([this] {
+            go_.acquire();
+            Release();
+        });
+    } catch (const std::system_error&) {
+        // No second thread: Begin takes no blocks.
+    }
+}
+
+void HeapWarmUp::Begin() {
+    if (!thread_.joinable() || begun_) return;
+    begun_ = true;
 #if defined(__GLIBC__)
     // Where glibc's own adjustment of the two ends up once large blocks have come and gone: blocks
     // up to 32 MiB come from the heap (the driver's texture storage among them, and these blocks),
@@ -49,19 +62,15 @@ void HeapWarmUp::Start() {
     for (size_t i = 0; i < kBlocks; ++i)
         if (void* block = std::malloc(kBlock)) blocks_.push_back(block);
     std::sort(blocks_.begin(), blocks_.end(), std::less<void*>());
-    try {
-        thread_ = std::thread([this] { Release(true); });
-    } catch (const std::system_error&) {
-        Release(false); // no second thread: the blocks go back as they are
-    }
+    go_.release();
 }
 
-void HeapWarmUp::Release(bool touch) {
+void HeapWarmUp::Release() {
     // In address order, each given back as soon as it is in place: the heap is served from its
     // low end, so the main thread finds the first blocks while the later ones are being written.
     for (void*& block : blocks_) {
         auto* bytes = static_cast<volatile unsigned char*>(block);
-        for (size_t at = 0; touch && at < kBlock; at += kPage)
+        for (size_t at = 0; at < kBlock; at += kPage)
             bytes[at] = 0;
         std::free(block);
         block = nullptr;
@@ -69,7 +78,12 @@ void HeapWarmUp::Release(bool touch) {
 }
 
 void HeapWarmUp::Finish() {
-    if (thread_.joinable()) thread_.join();
+    if (!thread_.joinable()) return;
+    if (!begun_) {
+        begun_ = true; // nothing to write: the thread only ends
+        go_.release();
+    }
+    thread_.join();
     blocks_.clear();
 }
 

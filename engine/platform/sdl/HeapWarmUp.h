@@ -6,6 +6,7 @@
 // place. With glibc only; nothing in sanitizer builds, whose allocator is their own.
 #pragma once
 
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -18,18 +19,23 @@ public:
     HeapWarmUp(const HeapWarmUp&) = delete;
     HeapWarmUp& operator=(const HeapWarmUp&) = delete;
 
-    // On the main thread, once SDL's video has started (it may fork, and a page touched before a
-    // fork is faulted again at its next write).
+    // Makes the second thread, which waits for Begin. Called before SDL's video starts: making a
+    // thread while the GL driver is being loaded on another one can take milliseconds.
     void Start();
+    // On the main thread once SDL's video has started (it may fork, and a page written before a
+    // fork is faulted again at its next write): takes the blocks and lets the thread write them.
+    void Begin();
     // Waits for the second thread (every block is back with the allocator then).
     void Finish();
 
 private:
-    // Writes a byte on each page of every block (when touch) and frees it.
-    void Release(bool touch);
+    // Writes a byte on each page of every block and frees it (on the second thread).
+    void Release();
 
     std::vector<void*> blocks_;
     std::thread thread_;
+    std::binary_semaphore go_{0};
+    bool begun_ = false;
 };
 
 } // namespace engine::sdl

@@ -66,6 +66,7 @@ bool SdlWindow::StartVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
     driverWarmUp_.Start();
+    heapWarmUp_.Start();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -80,7 +81,7 @@ bool SdlWindow::StartVideo(std::string& error) {
         error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use --headless";
         return false;
     }
-    heapWarmUp_.Start(); // after SDL's start, which may fork
+    heapWarmUp_.Begin(); // after SDL's start, which may fork
     videoStarted_ = true;
     return true;
 }
