@@ -5,7 +5,7 @@ timed from its start until it reports its first presented frame ("first frame pr
 the game logs with --stats). Prints the medians and their ratio; exits 1 when the game takes more
 than 1.3 times as long.
 
-    python3 bench/first_frame.py [--build build/release] [--runs 9]
+    python3 bench/first_frame.py [--build build/release] [--runs 21]
 """
 import argparse
 import os
@@ -21,7 +21,11 @@ LIMIT = 1.3
 
 def start_xvfb():
     read, write = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    # -noreset: as a desktop's X server, it stays as it is when a program's connection closes. By
+    # default Xvfb resets then, and the next program's first connection waits some 25 ms for it,
+    # which would add the same wait to both programs' times.
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                               "-noreset"],
                               pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     display = b""
@@ -52,7 +56,7 @@ def time_first_frame(command, env):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/release")
-    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--runs", type=int, default=21)
     args = parser.parse_args()
     game = os.path.join(args.build, "tetherblade")
     minimal = os.path.join(args.build, "tb_minimal_gl")
