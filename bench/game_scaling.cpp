@@ -133,21 +133,16 @@ void BM_PrepareNewGameScaled(benchmark::State& state) {
 void BM_PrepareNewGameScaledCold(benchmark::State& state) {
     PrepareRounds(state, true);
 }
-BENCHMARK(BM_PrepareNewGameScaled)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(64)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kPrepareRounds);
-BENCHMARK(BM_PrepareNewGameScaledCold)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(16)
-    ->Arg(64)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(kPrepareRounds);
+void PrepareSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1)
+        ->Arg(4)
+        ->Arg(16)
+        ->Arg(64)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kPrepareRounds);
+}
+BENCHMARK(BM_PrepareNewGameScaled)->Apply(PrepareSizes);
+BENCHMARK(BM_PrepareNewGameScaledCold)->Apply(PrepareSizes);
 
 } // namespace
