@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/physics/Intersection.h"
@@ -34,7 +34,8 @@ constexpr size_t kRadixSortFrom = 1024;
 // A float's bits as an unsigned key in the float's order (negatives flipped whole, positives with
 // the sign bit set).
 uint32_t OrderKey(float f) {
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits); // the web build's library has no std::bit_cast
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
