@@ -3,15 +3,18 @@
 // frame whether the finger is over it), each frame timed on its own. The held run's median frame
 // against the free run's, the median over the pairs of runs, is the figure (held_vs_free): a pair
 // runs within a few milliseconds, so a busy machine slows both of its runs alike.
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "GameSession.h"
+#include "Median.h"
 #include "engine/input/Input.h"
 
 namespace {
+
+using engine_bench::Median;
 
 constexpr int kMeasuredFrames = 600;
 
@@ -29,13 +32,7 @@ double MedianFrameMicros(bool fingerHeld) {
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
     }
-    std::sort(micros.begin(), micros.end());
-    return micros[micros.size() / 2];
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Median(std::move(micros));
 }
 
 void BM_FingerHeldAgainstFree(benchmark::State& state) {

@@ -9,7 +9,6 @@
 // so the warm figures compare cache hits with memory reads as much as they compare work. The cold
 // run evicts the caches (writes a buffer larger than the last-level cache) before each timed
 // step, so that every size starts from memory: its ratios show how the work itself grows.
-#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <map>
@@ -17,8 +16,11 @@
 #include <vector>
 
 #include "GameSession.h"
+#include "Median.h"
 
 namespace {
+
+using engine_bench::Median;
 
 constexpr int kMeasuredFrames = 600; // ten seconds of play after the first second
 constexpr int kPrepareRounds = 20;
@@ -27,12 +29,6 @@ using Clock = std::chrono::steady_clock;
 
 double Micros(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::micro>(b - a).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The x1 cost per object of each measured figure, to compare the larger runs with.
