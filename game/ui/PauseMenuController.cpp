@@ -8,6 +8,7 @@
 #include "engine/ui/Operations.h"
 #include "game/core/GameMotor.h"
 #include "game/ui/CheatMenuController.h"
+#include "game/ui/CoachController.h"
 #include "game/ui/SettingsMenuController.h"
 
 namespace Korvel {
@@ -36,9 +37,11 @@ void PauseMenuController::UpdateTimeScale(const engine::Scene& scene) {
     const GameMotor* motor = GameMotor::Instance();
     const SettingsMenuController* settings = scene.FindComponent<SettingsMenuController>(true);
     const CheatMenuController* developer = scene.FindComponent<CheatMenuController>(true);
+    const CoachController* coach = scene.FindComponent<CoachController>(true);
     const bool frozen = (motor && motor->GetState() == GameState::PAUSED) ||
                         (settings && settings->IsOpen()) || (developer && developer->IsOpen());
-    engine::Time::SetTimeScale(frozen ? 0.0f : 1.0f);
+    const bool slowed = coach && coach->IsSlowing();
+    engine::Time::SetTimeScale(frozen ? 0.0f : slowed ? coach->SlowScale() : 1.0f);
 }
 
 void PauseMenuController::OnFocusLost() {

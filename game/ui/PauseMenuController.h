@@ -2,7 +2,8 @@
 // the window or page losing focus while a run is playing) game time is frozen and the overlay is
 // shown; its resume button resumes the game, and leaving the paused state by any route hides the
 // overlay. It also owns the rule for game time: frozen while the game is paused or a freezing panel
-// (the settings panel, the developer menu) is open, running otherwise.
+// (the settings panel, the developer menu) is open, slowed while the first level's coach holds a
+// prompt, running otherwise.
 #pragma once
 
 #include "engine/scene/Component.h"

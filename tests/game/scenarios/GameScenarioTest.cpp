@@ -82,6 +82,9 @@ protected:
         ASSERT_EQ(RunStoreCommand({"set", key, kind, value}, data(), out, err), 0) << err.str();
     }
     std::string data() const { return dir_ / "data"; }
+    // A player who has won level 1 before: the first level's coach stays out of the run, so a
+    // script that never throws meets its enemy at full speed.
+    void Uncoached() { Store("Stats_TutorialPlayed", "int", "1"); }
 
     GameRun Play(const std::string& script) {
         const std::string tag = script + "-" + std::to_string(runs_++);
@@ -134,6 +137,7 @@ TEST_F(GameScenarioTest, AHoldAndReleaseThrowsAndTheBladeComesBackAboutFourSecon
 }
 
 TEST_F(GameScenarioTest, RunningIntoAStandingEnemyFailsTheLevel) {
+    Uncoached();
     const GameRun run = Play("lose");
     ASSERT_EQ(run.code, 0) << run.err;
     const int dead = run.FrameOf("Player entered DeadState");
@@ -152,6 +156,7 @@ TEST_F(GameScenarioTest, RunningIntoAStandingEnemyFailsTheLevel) {
 }
 
 TEST_F(GameScenarioTest, ALyingDiamondAddsToTheRunAndToTheStoredTotalAtTheEnd) {
+    Uncoached();
     const GameRun run = Play("lose");
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string count = "/UI/Play/Diamonds/Count";
@@ -167,6 +172,7 @@ TEST_F(GameScenarioTest, ALyingDiamondAddsToTheRunAndToTheStoredTotalAtTheEnd) {
 }
 
 TEST_F(GameScenarioTest, TheCameraTrailsTheRunnerAndIsResetOnANewGame) {
+    Uncoached();
     const GameRun run = Play("lose");
     ASSERT_EQ(run.code, 0) << run.err;
     const Json start = run.Dump("CameraRig", 0);
