@@ -91,7 +91,8 @@ void CoachController::OnPrepareNewGame(bool) {
     fullPowerTime_ = 0.0f;
     const LevelManager* level = LevelManager::Instance();
     const PlayerStatsManager* stats = PlayerStatsManager::Instance();
-    coaching = level && level->datas && level->datas->nLevelNumber == 1 && stats && stats->GetTutorialPlayed() < 1;
+    coaching =
+        level && level->datas && level->datas->nLevelNumber == 1 && stats && stats->GetTutorialPlayed() < 1;
 }
 
 void CoachController::OnLevelCompleted() {

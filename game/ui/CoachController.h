@@ -48,7 +48,9 @@ public:
 
     bool IsSlowing() const { return prompt_ != Prompt::None; }
     // The time scale of a prompt: slowTimeScale kept between 0.05 (time never stops) and 1.
-    float SlowScale() const { return slowTimeScale < 0.05f ? 0.05f : slowTimeScale > 1.0f ? 1.0f : slowTimeScale; }
+    float SlowScale() const {
+        return slowTimeScale < 0.05f ? 0.05f : slowTimeScale > 1.0f ? 1.0f : slowTimeScale;
+    }
 
 private:
     void OnPrepareNewGame(bool bIsRematch);

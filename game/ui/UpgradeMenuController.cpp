@@ -1,11 +1,14 @@
 #include "game/ui/UpgradeMenuController.h"
 
 #include <string>
+#include <string_view>
 
+#include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Operations.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/core/GameMotor.h"
 #include "game/core/LevelManager.h"
 #include "game/upgrades/UpgradesManager.h"
@@ -45,6 +48,13 @@ void UpgradeMenuController::DescribeFields(engine::Fields<UpgradeMenuController>
     f.Field("disabledDiamondImage", &UpgradeMenuController::disabledDiamondImage);
     f.Field("incomeBackground", &UpgradeMenuController::incomeBackground);
     f.Field("disabledIncomeBackground", &UpgradeMenuController::disabledIncomeBackground);
+    f.Field("damageCard", &UpgradeMenuController::damageCard);
+    f.Field("rangeCard", &UpgradeMenuController::rangeCard);
+    f.Field("incomeCard", &UpgradeMenuController::incomeCard);
+    f.Field("damageHintText", &UpgradeMenuController::damageHintText);
+    f.Field("rangeHintText", &UpgradeMenuController::rangeHintText);
+    f.Field("incomeHintText", &UpgradeMenuController::incomeHintText);
+    f.Field("costHintFormat", &UpgradeMenuController::costHintFormat);
 }
 
 void UpgradeMenuController::OnActivate() {
@@ -66,13 +76,59 @@ void UpgradeMenuController::OnActivate() {
 }
 
 void UpgradeMenuController::OnFirstFrame() {
+    shakes_[kDamage].Bind(damageCard, damageHintText);
+    shakes_[kRange].Bind(rangeCard, rangeHintText);
+    shakes_[kIncome].Bind(incomeCard, incomeHintText);
     UpdateUpgradeButtonTexts();
     CheckAndSetButtonBackground();
+}
+
+void UpgradeMenuController::OnFrame() {
+    const float seconds = engine::Time::unscaledDeltaTime();
+    for (UpgradeCardShake& shake : shakes_)
+        shake.Advance(shakeLook_, seconds);
+}
+
+void UpgradeMenuController::OnDamageCardClick() {
+    if (const UpgradesManager* upgrades = UpgradesManager::Instance())
+        RefuseIfUnaffordable(kDamage, upgrades->canBuyDamage, upgrades->damageDiamondToSpend);
+}
+
+void UpgradeMenuController::OnRangeCardClick() {
+    const UpgradesManager* upgrades = UpgradesManager::Instance();
+    if (!upgrades) return;
+    // At its cap the range card has no price to tell: it only shakes.
+    const int price = upgrades->bIsMaxRange ? -1 : upgrades->maxThrowDiamondToSpend;
+    RefuseIfUnaffordable(kRange, upgrades->canBuyRange && !upgrades->bIsMaxRange, price);
+}
+
+void UpgradeMenuController::OnIncomeCardClick() {
+    if (const UpgradesManager* upgrades = UpgradesManager::Instance())
+        RefuseIfUnaffordable(kIncome, upgrades->canBuyIncome, upgrades->incomeDiamondToSpend);
+}
+
+void UpgradeMenuController::RefuseIfUnaffordable(Card card, bool affordable, int price) {
+    if (affordable) return;
+    shakes_[card].Start(shakeLook_, price >= 0 ? CostHint(price) : std::string());
+}
+
+std::string UpgradeMenuController::CostHint(int price) const {
+    static constexpr std::string_view kToken = "{cost}";
+    std::string text = costHintFormat;
+    const size_t at = text.find(kToken);
+    if (at == std::string::npos) return text;
+    return text.replace(at, kToken.size(), std::to_string(price));
+}
+
+void UpgradeMenuController::StopShakes() {
+    for (UpgradeCardShake& shake : shakes_)
+        shake.Stop();
 }
 
 void UpgradeMenuController::OnPrepareNewGame(bool) {
     LevelManager* level = LevelManager::Instance();
     const int levelNumber = level && level->datas ? level->datas->nLevelNumber : 0;
+    StopShakes();
     if (levelNumber < 2) {
         SetActive(upgradePanel, false);
         return;
@@ -117,5 +173,8 @@ TB_REGISTER_COMPONENT(UpgradeMenuController, 0)
 TB_BIND_OPERATION(UpgradesManager, UpgradeAndSaveDamage)
 TB_BIND_OPERATION(UpgradesManager, UpgradeAndSaveMaxThrow)
 TB_BIND_OPERATION(UpgradesManager, UpgradeAndSaveIncome)
+TB_BIND_OPERATION(UpgradeMenuController, OnDamageCardClick)
+TB_BIND_OPERATION(UpgradeMenuController, OnRangeCardClick)
+TB_BIND_OPERATION(UpgradeMenuController, OnIncomeCardClick)
 
 } // namespace Korvel

@@ -31,7 +31,9 @@ struct CoachRun : tests::HeadlessRun {
     }
     float Z(int n) const { return Dump("Player", n)["position"][2].get<float>(); }
     bool Active(const std::string& object, int n = 0) const { return Dump(object, n)["active"].get<bool>(); }
-    std::string Prompt(int n) const { return Dump("CoachController", n)["fields"]["prompt"].get<std::string>(); }
+    std::string Prompt(int n) const {
+        return Dump("CoachController", n)["fields"]["prompt"].get<std::string>();
+    }
     std::vector<std::string> Lines(const std::string& kind) const {
         std::vector<std::string> out;
         for (const Json& j : trace)
@@ -54,10 +56,10 @@ protected:
         const std::string log = dir_ / (tag + ".log");
         const std::string trace = dir_ / (tag + ".trace");
         CoachRun run;
-        static_cast<tests::HeadlessRun&>(run) =
-            tests::RunAndRead({"--headless", "--scene", "game", "--seed", "7", "--data-dir", data(), "--log", log,
-                               "--trace", trace, "--script", kSource + "/tests/scenarios/" + script + ".script"},
-                              log, trace);
+        static_cast<tests::HeadlessRun&>(run) = tests::RunAndRead(
+            {"--headless", "--scene", "game", "--seed", "7", "--data-dir", data(), "--log", log, "--trace",
+             trace, "--script", kSource + "/tests/scenarios/" + script + ".script"},
+            log, trace);
         return run;
     }
 
@@ -92,7 +94,8 @@ TEST_F(CoachScenarioTest, TheReleasePromptSlowsTimeUntilTheRelease) {
     EXPECT_EQ(run.FrameOf("Projectile entered ThrowState"), 20);
     const int shown = run.FrameOf("Coach showed ReleasePrompt");
     EXPECT_GT(shown, 50) << "not before half a second at full power";
-    EXPECT_GT(run.FrameOf("Coach showed TapPrompt"), 700) << "the finger is never up with the blade in hand before";
+    EXPECT_GT(run.FrameOf("Coach showed TapPrompt"), 700)
+        << "the finger is never up with the blade in hand before";
     EXPECT_EQ(run.Prompt(0), "Release");
     EXPECT_TRUE(run.Active("/UI/Play/Coach/Release", 0));
     EXPECT_NEAR(run.Z(1) - run.Z(0), 60 * kRunSpeed * kSlow, 0.01f);

@@ -125,6 +125,31 @@ TEST_F(UiScenarioTest, UpgradeWithTooFewDiamonds) {
     EXPECT_EQ(Field(run.Nth("dump", 0, "/UI/Play/UpgradePanel/Damage/Number"), "Text", "text"), "1");
 }
 
+// Where the upgrade panel takes taps: only on its cards. A card that cannot sell shakes and tells its
+// price; a tap on the panel between the cards is the run's first press.
+TEST_F(UiScenarioTest, UnaffordableCardShakesAndTheRestOfThePanelStartsTheRun) {
+    Store("Stats_MaxFinishedLevel", "1");
+    Store("diamond", "9");
+    const ScenarioRun run = Play("panel_taps");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string card = "/UI/Play/UpgradePanel/Damage";
+    const Json home = Field(run.Nth("dump", 0, card), "UiRect", "anchoredPosition");
+    const Json shaken = Field(run.Nth("dump", 1, card), "UiRect", "anchoredPosition");
+    EXPECT_NE(shaken[0], home[0]) << "the card swings sideways";
+    EXPECT_EQ(shaken[1], home[1]);
+    EXPECT_EQ(Field(run.Nth("dump", 2, card), "UiRect", "anchoredPosition"), home) << "and comes to rest";
+    const Json hint = run.Nth("dump", 0, card + "/Hint");
+    EXPECT_EQ(hint["active"], true);
+    EXPECT_EQ(Field(hint, "Text", "text"), "NEED 10 TO BUY");
+    EXPECT_EQ(run.Nth("dump", 1, card + "/Hint")["active"], false) << "the hint goes after a moment";
+    EXPECT_EQ(Field(run.Nth("dump", 0, "PlayerController"), "", "CurrentState"), "IdleState");
+    // Between the cards: the run starts and the panel goes.
+    EXPECT_EQ(Field(run.Nth("dump", 1, "PlayerController"), "", "CurrentState"), "RunState");
+    EXPECT_EQ(run.Nth("dump", 0, "/UI/Play/UpgradePanel")["active"], false);
+    EXPECT_EQ(run.Stored(0, "diamond"), 9);
+    EXPECT_TRUE(run.Stored(0, "DamageLevel").is_null());
+}
+
 TEST_F(UiScenarioTest, AudioAndHapticsButtons) {
     const ScenarioRun run = Play("settings");
     ASSERT_EQ(run.code, 0) << run.err;
