@@ -27,4 +27,9 @@ EventOf<FeedbackEvents::OnGatePassedDelegate>& FeedbackEvents::OnGatePassed() {
     return event;
 }
 
+EventOf<FeedbackEvents::OnRunnerKilledDelegate>& FeedbackEvents::OnRunnerKilled() {
+    static EventOf<OnRunnerKilledDelegate> event;
+    return event;
+}
+
 } // namespace Korvel

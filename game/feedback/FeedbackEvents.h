@@ -1,7 +1,7 @@
 // FeedbackEvents: the moments of play that sounds and hit effects answer, raised where they happen
-// (a throw, a blade back in hand, a blade cutting an enemy, a diamond picked up, a gate passed). The
-// game's rules never listen to them; authored feedback components (sound cues, hit numbers) do, so
-// that no rule plays an effect itself.
+// (a throw, a blade back in hand, a blade cutting an enemy, a diamond picked up, a gate passed, the
+// runner stopped by an enemy). The game's rules never listen to them; authored feedback components
+// (sound cues, hit numbers, the loss panel's explanation) do, so that no rule plays an effect itself.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +29,15 @@ public:
     using OnEnemyHitDelegate = void(const EnemyHit& hit);
     using OnDiamondPickedDelegate = void(const engine::Vec3& position);
     using OnGatePassedDelegate = void(GateType kind);
+    // The runner ran into a standing enemy and the run is lost; where that enemy stands.
+    using OnRunnerKilledDelegate = void(const engine::Vec3& enemyPosition);
 
     static EventOf<OnBladeThrownDelegate>& OnBladeThrown();
     static EventOf<OnBladeReturnedDelegate>& OnBladeReturned();
     static EventOf<OnEnemyHitDelegate>& OnEnemyHit();
     static EventOf<OnDiamondPickedDelegate>& OnDiamondPicked();
     static EventOf<OnGatePassedDelegate>& OnGatePassed();
+    static EventOf<OnRunnerKilledDelegate>& OnRunnerKilled();
 };
 
 } // namespace Korvel

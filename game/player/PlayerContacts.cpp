@@ -6,6 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameMotor.h"
+#include "game/feedback/FeedbackEvents.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
 #include "game/storage/StorageKeys.h"
@@ -35,6 +36,8 @@ void PlayerController::OnContactEnter(engine::Collider& other) {
     if (hit.layer() == nLayerObstacle) {
         if (engine::Animator* enemy = PlayerLinks::EnemyAnimatorOf(hit))
             enemy->CrossFade(kEnemyAttackAnim, 0.1f);
+        // Told before the death, so that whoever explains the loss knows it when the level fails.
+        FeedbackEvents::OnRunnerKilled().Raise(hit.transform().position());
         ChangeState(DeadState);
     }
     if (hit.layer() == nLayerLevelFinish) {

@@ -150,6 +150,8 @@ TEST_F(GameScenarioTest, RunningIntoAStandingEnemyFailsTheLevel) {
     EXPECT_EQ(stored.value("Stats_PlayedGamesCount", Json()), 1);
     EXPECT_FALSE(stored.contains("Stats_MaxFinishedLevel"));
     EXPECT_TRUE(run.Logged("Total Play Duration: 0"));
+    EXPECT_EQ(run.Dump("/UI/Finish/LosePanel/Cause")["components"]["Text"]["text"],
+              "An enemy reached you - throw before it gets close");
     // The rematch keeps the level.
     EXPECT_EQ(run.Dump("LevelData")["fields"]["nLevelNumber"], 1);
     EXPECT_EQ(run.Dump("Player", 1)["components"]["PlayerController"]["CurrentState"], "IdleState");

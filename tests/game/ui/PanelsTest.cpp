@@ -8,6 +8,7 @@
 #include "engine/platform/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/feedback/FeedbackEvents.h"
 #include "game/ui/SettingsMenuController.h"
 #include "game/upgrades/UpgradesManager.h"
 #include "tests/game/ui/UiScene.h"
@@ -128,6 +129,41 @@ TEST(PanelsSceneTest, DeveloperMenuOpensOnEveryFifthPressAndFreezesTime) {
         EXPECT_FALSE(ui.Active(kPlay + "/CheatMenu"));
         EXPECT_TRUE(ui.Active(kPlay + "/TopBar"));
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    }
+}
+
+// The lose panel names what stopped the runner: an enemy along the path, one at or past the
+// gauntlet's origin (z 100 here), or nothing known (a loss from a debug key) with no line at all.
+TEST(PanelsSceneTest, TheLosePanelSaysWhatStoppedTheRunner) {
+    struct Case {
+        const char* name;
+        bool killed;
+        float enemyZ;
+        const char* line;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"lane enemy", true, 40.0f, "An enemy reached you - throw before it gets close",
+         "Tip: a quick tap throws at once"},
+        {"gauntlet group", true, 130.0f, "The gauntlet stopped you - its groups grow tougher",
+         "Tip: buy damage between runs to cut deeper"},
+        {"at the gauntlet's origin", true, 100.0f, "The gauntlet stopped you - its groups grow tougher",
+         "Tip: buy damage between runs to cut deeper"},
+        {"no known cause", false, 0.0f, "", ""},
+    };
+    const std::string lose = "/UI/Finish/LosePanel/";
+    for (const Case& c : cases) {
+        UiScene ui;
+        ui.Load();
+        ui.Frames(30);
+        if (c.killed) FeedbackEvents::OnRunnerKilled().Raise(engine::Vec3(0.0f, 0.0f, c.enemyZ));
+        ui.level->controller->FailLevel();
+        ui.Frames(2);
+        EXPECT_EQ(ui.Active(lose + "Cause"), c.killed) << c.name;
+        EXPECT_EQ(ui.Active(lose + "Tip"), c.killed) << c.name;
+        EXPECT_EQ(TextAt(ui, lose + "Cause"), c.line) << c.name;
+        EXPECT_EQ(TextAt(ui, lose + "Tip"), c.tip) << c.name;
+        EXPECT_EQ(TextAt(ui, lose + "Title"), "LEVEL FAILED") << c.name;
     }
 }
 

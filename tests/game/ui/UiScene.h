@@ -1,5 +1,6 @@
 // The game's authored interface (assets/scenes/game/ui.json) loaded into a scene beside the flow
-// managers it talks to ("/Managers/...", "/Player" as in the game scene), over an empty memory
+// managers it talks to ("/Managers/...", "/Player" as in the game scene, and the gauntlet's origin
+// "/Level/Finish/Gauntlet" 100 units ahead), over an empty memory
 // store with the debug log captured and a portrait phone screen. Controls are tapped the way the
 // headless runner's "press T.OP" does.
 #pragma once
@@ -60,6 +61,7 @@ public:
             {"name": "AnalyticsManager", "components": [{"type": "AnalyticsManager"}]},
             {"name": "AudioManager", "components": [{"type": "AudioManager"}]}]},
         {"name": "Player", "children": [{"name": "Thrower", "components": [{"type": "ProjectileThrower"}]}]},
+        {"name": "Level", "children": [{"name": "Finish", "children": [{"name": "Gauntlet", "position": [0, 0, 100]}]}]},
 )" + ui.str() + "]}";
         const engine::LoadResult result = engine::LoadSceneText(text, scene, "ui-test");
         ASSERT_TRUE(result.ok) << result.error;
