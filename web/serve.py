@@ -3,7 +3,8 @@
 of a file when the browser takes it (Content-Encoding), the MIME types a browser insists on
 (application/wasm for streaming compilation, application/manifest+json for installing), and
 revalidation on every load so a new build is seen at once (the service worker keeps the offline
-copy). Loopback only unless told otherwise:
+copy). Each answer carries its bytes' tag (ETag), so a revalidation of an unchanged file (the
+service worker filling its cache with what the page has just fetched) is a 304 without a body. Loopback only unless told otherwise:
 
     python3 web/serve.py [--dir build/web] [--port 8000] [--bind 0.0.0.0]
 
@@ -12,6 +13,7 @@ free port. The first line printed is "serving DIR on http://HOST:PORT/"; a port 
 an error (exit 1), never another server's page.
 """
 import argparse
+import hashlib
 import http.server
 import os
 import sys
@@ -31,6 +33,8 @@ PAGE = "tetherblade.html"
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
+    # HTTP/1.1: a browser revalidates by ETag only with a 1.1 answer (and keeps the connection).
+    protocol_version = "HTTP/1.1"
     root = "."
     quiet = False
 
@@ -59,13 +63,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 break
         with open(file, "rb") as f:
             data = f.read()
-        self.send_response(200)
+        tag = '"%s"' % hashlib.sha256(data).hexdigest()[:32]
+        unchanged = tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]
+        self.send_response(304 if unchanged else 200)
         self.send_header("Content-Type", kind)
-        self.send_header("Content-Length", str(len(data)))
         self.send_header("Cache-Control", "no-cache")
         self.send_header("Vary", "Accept-Encoding")
+        self.send_header("ETag", tag)
         if encoding:
             self.send_header("Content-Encoding", encoding)
+        if unchanged:
+            self.end_headers()
+            return
+        self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         if body:
             self.wfile.write(data)

@@ -39,12 +39,16 @@
 // JavaScript bodies below: kept as written.
 // clang-format off
 // The page's loading line: hidden once the first frame is drawn (whose time since the page's start
-// it keeps as window.tbFirstFrameMs), or showing what went wrong.
+// it keeps as window.tbFirstFrameMs, telling the page with the event "tetherblade-first-frame"), or
+// showing what went wrong.
 EM_JS(void, tb_page_status, (const char* text), {
     var status = document.getElementById("status");
     if (!status) return;
     var message = UTF8ToString(text);
-    if (!message.length && !window.tbFirstFrameMs) window.tbFirstFrameMs = performance.now();
+    if (!message.length && !window.tbFirstFrameMs) {
+        window.tbFirstFrameMs = performance.now();
+        window.dispatchEvent(new Event("tetherblade-first-frame"));
+    }
     status.textContent = message;
     status.style.display = message.length ? "block" : "none";
 });

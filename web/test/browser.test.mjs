@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { buildDir, colours, gameShown, launch, openPhone, phoneProfile, probe, root, serve, sleep, waitForLine } from "./phone.mjs";
+import { buildDir, colours, countingRelay, gameShown, launch, openPhone, phoneProfile, probe, root, serve, sleep, waitForLine } from "./phone.mjs";
 
 let server, browser;
 before(async () => {
@@ -136,6 +136,40 @@ describe("the phone", () => {
     await waitForLine(phone, gameShown);
     await holdAndRelease(phone);
     await waitForLine(phone, /^Player entered RunState$/);
+  });
+
+  test("a first visit costs at most 450,000 bytes on the wire, the service worker's copy included", async () => {
+    const relay = await countingRelay(server.url);
+    const phone = await openPhone(browser, relay.url + "tetherblade.html");
+    try {
+      await waitForLine(phone, gameShown);
+      // The worker installed, in charge and holding the whole build; then a moment for stragglers.
+      await phone.page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+      });
+      const held = await phone.page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).length);
+      assert.ok(held >= 7, `the worker holds ${held} files`);
+      await sleep(500);
+      assert.ok(relay.received() <= 450000, `a first visit took ${relay.received()} bytes`);
+    } finally {
+      await phone.context.close();
+      relay.stop();
+    }
+  });
+
+  test("a browser without WebAssembly exceptions is told so and downloads no game", async () => {
+    const phone = await openPhone(browser, null, { before: () => { WebAssembly.validate = () => false; } });
+    const asked = [];
+    phone.page.on("request", (r) => asked.push(new URL(r.url()).pathname));
+    try {
+      await phone.page.goto(page());
+      await phone.page.waitForFunction(() => /cannot run Tetherblade/.test(document.getElementById("status").textContent));
+      await sleep(300);
+      assert.deepEqual(asked.filter((p) => /\.(js|wasm|data)$/.test(p)), []);
+    } finally {
+      await phone.context.close();
+    }
   });
 
   const brokenStorage = [

@@ -3,6 +3,7 @@
 // events sent through the DevTools protocol, the page's console kept per page, and a look at the
 // pixels of a screenshot.
 import { spawn } from "node:child_process";
+import net from "node:net";
 import { inflateSync } from "node:zlib";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -25,6 +26,31 @@ export function serve(dir = buildDir) {
       if (m) resolve({ url: m[1], stop: () => server.kill() });
     });
   });
+}
+
+// A loopback relay in front of a server that counts every byte the server sends back (headers and
+// bodies of every answer, to the page and to its service worker alike): what a first visit costs on
+// the wire. Resolves to { url, received(), stop }.
+export function countingRelay(target) {
+  const { hostname, port } = new URL(target);
+  let received = 0;
+  const sockets = new Set();
+  const relay = net.createServer((client) => {
+    const upstream = net.connect(Number(port), hostname);
+    for (const s of [client, upstream]) {
+      sockets.add(s);
+      s.on("close", () => sockets.delete(s));
+      s.on("error", () => { client.destroy(); upstream.destroy(); });
+    }
+    upstream.on("data", (d) => { received += d.length; });
+    client.pipe(upstream);
+    upstream.pipe(client);
+  });
+  return new Promise((resolve) => relay.listen(0, "127.0.0.1", () => resolve({
+    url: `http://127.0.0.1:${relay.address().port}/`,
+    received: () => received,
+    stop: () => { for (const s of sockets) s.destroy(); relay.close(); },
+  })));
 }
 
 export async function launch() {
