@@ -87,4 +87,12 @@ TEST_F(BootScenarioTest, DeveloperKeysEndTheLevelOnlyInDeveloperMode) {
     EXPECT_EQ(win.Count(kFailed), 0);
 }
 
+// The boot's authored fades and pause are short: the game takes the first touch within 2 s of launch.
+TEST_F(BootScenarioTest, TheFirstTouchIsTakenWithinTwoSecondsOfLaunch) {
+    const RunResult run = RunScript("first_tap.script", false);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_LT(run.FrameOf("<color='white'>GameMotor.SetState</color>: PLAYING"), 100);
+    EXPECT_EQ(run.FrameOf("Player entered RunState"), 100);
+}
+
 } // namespace

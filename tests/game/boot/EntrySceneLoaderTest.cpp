@@ -103,8 +103,8 @@ TEST_F(EntrySceneLoaderTest, AuthoredBootSceneCountsTheLoadAndHandsOverToTheGame
                                                "50%", "60%", "70%", "80%", "Get ready!"};
     EXPECT_EQ(footers, expected);
     EXPECT_FLOAT_EQ(maxLogoAlpha, 1.0f);
-    // One second's pause and one second's fade out after the message, then the switch.
-    EXPECT_NEAR(frame - messageFrame, 121, 2);
+    // The authored 0.3 s pause and 0.4 s fade out after the message, then the switch.
+    EXPECT_NEAR(frame - messageFrame, 43, 2);
 }
 
 TEST_F(EntrySceneLoaderTest, WaitingForInputSwitchesOneSecondAfterTheFirstKeyOrTouch) {
