@@ -11,6 +11,7 @@ void LevelTheme::DescribeFields(engine::Fields<LevelTheme>& f) {
     f.Field("acolCollectibleMainColors", &LevelTheme::acolCollectibleMainColors);
     f.Field("acolCollectibleRimColors", &LevelTheme::acolCollectibleRimColors);
     f.Field("acolObstacleColors", &LevelTheme::acolObstacleColors);
+    f.Field("acolGateFrameColors", &LevelTheme::acolGateFrameColors);
 }
 
 } // namespace Korvel

@@ -1,5 +1,6 @@
 // LevelTheme: one colour theme of a level, five palettes of 8-bit colours (ground, sky,
-// collectible main and rim, obstacle). The themes are authored on LevelManager, which picks one per
+// collectible main and rim, obstacle), and the gate frames' colour (its first entry; a theme without
+// one leaves the frames as they are). The themes are authored on LevelManager, which picks one per
 // game; the palettes become floating-point colours when handed to materials, fog or renderers.
 #pragma once
 
@@ -16,11 +17,12 @@ struct LevelTheme {
     std::vector<engine::Color32> acolCollectibleMainColors;
     std::vector<engine::Color32> acolCollectibleRimColors;
     std::vector<engine::Color32> acolObstacleColors;
+    std::vector<engine::Color32> acolGateFrameColors;
 
     // An entry with no colour at all (an unset slot of the theme list).
     bool IsEmpty() const {
         return acolGroundColors.empty() && acolSkyboxColors.empty() && acolCollectibleMainColors.empty() &&
-               acolCollectibleRimColors.empty() && acolObstacleColors.empty();
+               acolCollectibleRimColors.empty() && acolObstacleColors.empty() && acolGateFrameColors.empty();
     }
 
     static void DescribeFields(engine::Fields<LevelTheme>& f);
