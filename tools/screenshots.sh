@@ -42,6 +42,14 @@ fresh
 "$bin" store set diamond int 12345 --data-dir "$tmp/data" >/dev/null
 SIZE=720x1280 shot phone-360 200 "20 down 0.5 0.75\n21 up\n" --scene game --data-dir "$tmp/data"
 
+# The first level's coach: the blade is back with an enemy in reach, time slows and a hand asks for
+# a tap; and the lose panel's line on what stopped the runner (a player the coach no longer helps).
+fresh
+SEED=7 shot coach 300 "20 down 0.5 0.6\n21 up\n" --scene game --data-dir "$tmp/data"
+fresh
+"$bin" store set Stats_TutorialPlayed int 1 --data-dir "$tmp/data" >/dev/null
+SEED=7 shot lose 380 "20 down 0.5 0.6\n" --scene game --data-dir "$tmp/data"
+
 fresh
 shot win 150 "20 down 0.5 0.75\n21 up\n40 key w\n" --scene game --data-dir "$tmp/data" --dev
 
