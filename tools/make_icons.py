@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """Draws the web app's home-screen icons, web/icons/icon-192.png and icon-512.png: the game's logo
 (tools/make_logo.py) on the page's dark background, inside the central circle that launchers keep
-when they mask an icon. Plain Python (zlib):
+when they mask an icon. With --desktop, the desktop's icons instead: the logo sprite's own drawing
+on a clear background at the sizes desktops look for, packaging/icons/tetherblade-N.png. Plain
+Python (zlib):
 
     python3 tools/make_icons.py [output-directory]
+    python3 tools/make_icons.py --desktop [output-directory]
 """
 import os
 import sys
@@ -36,7 +39,44 @@ def pixel(size, px, py):
     return (rgb[0], rgb[1], rgb[2], 255)
 
 
+DESKTOP_SIZES = (16, 24, 32, 48, 64, 128, 256, 512)
+
+
+def desktop_pixel(size, px, py):
+    # The logo sprite's drawing (make_logo.pixel) at another size: its 256 units over the icon's side.
+    samples = 4 if size <= 128 else 2
+    scale = size / make_logo.SIZE
+    cover = {"ring": 0, "blade": 0, "tether": 0}
+    for sy in range(samples):
+        for sx in range(samples):
+            x = (px + (sx + 0.5) / samples) / scale - make_logo.SIZE / 2
+            y = (py + (sy + 0.5) / samples) / scale - make_logo.SIZE / 2
+            if make_logo.inside_blade(x, y):
+                cover["blade"] += 1
+            elif make_logo.inside_tether(x, y):
+                cover["tether"] += 1
+            elif make_logo.inside_ring(x, y):
+                cover["ring"] += 1
+    total = sum(cover.values())
+    if total == 0:
+        return (0, 0, 0, 0)
+    colours = {"ring": make_logo.RING, "blade": make_logo.BLADE, "tether": make_logo.TETHER}
+    rgb = [sum(colours[k][i] * n for k, n in cover.items()) // total for i in range(3)]
+    return (rgb[0], rgb[1], rgb[2], 255 * total // (samples * samples))
+
+
+def desktop(out):
+    os.makedirs(out, exist_ok=True)
+    for size in DESKTOP_SIZES:
+        rows = [[desktop_pixel(size, x, y) for x in range(size)] for y in range(size)]
+        with open(os.path.join(out, "tetherblade-%d.png" % size), "wb") as f:
+            f.write(make_logo.png(size, size, rows))
+
+
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] == "--desktop":
+        desktop(sys.argv[2] if len(sys.argv) > 2 else os.path.join("packaging", "icons"))
+        return
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join("web", "icons")
     os.makedirs(out, exist_ok=True)
     for size in (192, 512):

@@ -7,6 +7,7 @@
 #include "app/balance/BalanceCommand.h"
 #include "app/cli/StoreCommand.h"
 #include "app/cli/Validate.h"
+#include "app/cli/Version.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/session/AssetRoot.h"
 #include "app/session/Options.h"
@@ -29,6 +30,14 @@ int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& win
         const std::string dir =
             args.size() == 2 ? args[1] : (std::filesystem::path(FindAssetRoot()) / "assets").string();
         return RunValidate(dir);
+    }
+    if (!args.empty() && args[0] == "--version") {
+        if (args.size() > 1) {
+            err << "tetherblade: --version takes no other argument\n" << UsageText() << "\n";
+            return 2;
+        }
+        std::cout << VersionLine() << "\n";
+        return 0;
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::cout << UsageText() << "\n";

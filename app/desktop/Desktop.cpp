@@ -140,7 +140,8 @@ int RunDesktop(const std::vector<std::string>& args) {
             failure = std::current_exception();
         }
     });
-    const bool opened = video && view.OpenWindow(o.width, o.height, !shooting, error);
+    const bool opened =
+        video && view.OpenWindow(o.width, o.height, !shooting, assetRoot + "/assets/sprites/logo.png", error);
     setUp.join();
     if (failure) std::rethrow_exception(failure);
     if (!session->running()) return Fail(session->message(), session->exitCode());

@@ -23,12 +23,16 @@ ViewArt::ViewArt(const std::string& assetRoot) {
     font.Load(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf", atlas, &fontWarning);
 }
 
-bool DesktopView::OpenWindow(int width, int height, bool vsync, std::string& error) {
+bool DesktopView::OpenWindow(int width, int height, bool vsync, const std::string& iconPath,
+                             std::string& error) {
     sdl::WindowOptions options;
     options.width = width;
     options.height = height;
     options.vsync = vsync;
     if (!window_.Open(options, error)) return false;
+    int iconW = 0, iconH = 0;
+    std::vector<uint8_t> icon;
+    if (render::ReadRgbaImage(iconPath, iconW, iconH, icon)) window_.SetIcon(iconW, iconH, icon);
     // The boot screen needs only the UI's program; the world's are built once it is shown.
     const auto dialect = window_.isGles() ? gl::ShaderDialect::Es300 : gl::ShaderDialect::Desktop330;
     if (!renderer_.Init(dialect, error, true)) {

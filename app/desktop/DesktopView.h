@@ -41,7 +41,8 @@ class DesktopView {
 public:
     // false with a message when there is no display, no GL context or the renderer cannot start.
     // The window stays hidden until Show.
-    bool OpenWindow(int width, int height, bool vsync, std::string& error);
+    // iconPath: a PNG for the window's icon (the game's logo); a missing one leaves SDL's default.
+    bool OpenWindow(int width, int height, bool vsync, const std::string& iconPath, std::string& error);
     // The first step of OpenWindow alone: SDL's video, the display's connection.
     bool StartVideo(std::string& error) { return window_.StartVideo(error); }
     // The GL description to the log, when a context was made (whether or not the renderer started).

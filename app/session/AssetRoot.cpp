@@ -5,20 +5,43 @@
 
 namespace {
 
-bool HasAssets(const std::string& dir) {
+namespace fs = std::filesystem;
+
+bool HasAssets(const fs::path& dir) {
     std::error_code ec;
-    return std::filesystem::is_directory(std::filesystem::path(dir) / "assets", ec);
+    return fs::is_directory(dir / "assets", ec);
 }
 
 } // namespace
 
-std::string FindAssetRoot() {
-    if (HasAssets(".")) return ".";
-    if (const char* env = std::getenv("TB_SOURCE_DIR"); env && *env && HasAssets(env)) return env;
-#ifdef TB_SOURCE_DIR
-    if (HasAssets(TB_SOURCE_DIR)) return TB_SOURCE_DIR;
+std::string ProgramDirectory() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    std::error_code ec;
+    const fs::path self = fs::canonical("/proc/self/exe", ec);
+    if (ec) return {};
+    return self.parent_path().string();
 #endif
-    return ".";
+}
+
+std::string FindAssetRoot() {
+    if (const char* env = std::getenv("TB_ASSETS"); env && *env) {
+        // An override that holds no assets is not passed over for another tree: the loader then
+        // names the file it could not read under it.
+        fs::path given = fs::path(env).lexically_normal();
+        if (given.filename().empty()) given = given.parent_path(); // "DIR/"
+        if (!HasAssets(given) && given.filename() == "assets") return given.parent_path().string();
+        return given.string();
+    }
+    const std::string program = ProgramDirectory();
+    if (!program.empty()) {
+        const fs::path installed = fs::path(program) / ".." / "share" / "tetherblade";
+        if (HasAssets(installed)) return installed.lexically_normal().string();
+        // Nothing found: the program's folder still, so that the message names where it looked.
+        return program;
+    }
+    return "."; // the web build's files, preloaded at the root of its file system
 }
 
 std::string ScenePath(const std::string& root, const std::string& name) {

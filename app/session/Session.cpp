@@ -147,8 +147,11 @@ bool Session::Start() {
     const std::string path = ScenePath(engine::SceneManager::assetRoot(), options_.scene);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
+        // Say where the assets were looked for: a moved program or a wrong TB_ASSETS shows here.
+        const std::string root = engine::SceneManager::assetRoot();
         Stop(exitcode::kUsage, "tetherblade: --scene " + options_.scene + ": there is no " +
-                                   engine::SceneManager::SceneDisplayPath(options_.scene));
+                                   engine::SceneManager::SceneDisplayPath(options_.scene) + " in " + root +
+                                   " (set TB_ASSETS to the folder that holds assets/)");
         return false;
     }
     std::string error;

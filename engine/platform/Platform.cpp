@@ -5,6 +5,7 @@ namespace {
 
 PlatformKind g_kind = PlatformKind::Headless;
 bool g_developerMode = false;
+bool g_backWanted = false;
 
 } // namespace
 
@@ -13,6 +14,12 @@ PlatformKind Platform::kind() {
 }
 bool Platform::developerMode() {
     return g_developerMode;
+}
+bool Platform::backWanted() {
+    return g_backWanted;
+}
+void Platform::SetBackWanted(bool wanted) {
+    g_backWanted = wanted;
 }
 void Platform::SetKind(PlatformKind kind) {
     g_kind = kind;
@@ -24,6 +31,7 @@ void Platform::SetDeveloperMode(bool on) {
 void Platform::Reset() {
     g_kind = PlatformKind::Headless;
     g_developerMode = false;
+    g_backWanted = false;
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 // What the running platform tells the engine and the game about itself: which platform it is and
-// whether developer mode (--dev) is on. Set once by the entry point before the first scene loads.
+// whether developer mode (--dev) is on, set once by the entry point before the first scene loads;
+// and what the game tells the platform back: whether "back" (Escape, the phone's back gesture) has
+// something to do now, which the web page reads after each frame.
 #pragma once
 
 namespace engine {
@@ -13,9 +15,14 @@ public:
     // Developer tools (debug keys, the developer menu) are available.
     static bool developerMode();
 
+    // Back would act now (close a panel, pause or resume); otherwise a platform's own back (the
+    // browser's history) goes where it would go without the game.
+    static bool backWanted();
+    static void SetBackWanted(bool wanted);
+
     static void SetKind(PlatformKind kind);
     static void SetDeveloperMode(bool on);
-    // Back to a headless platform without developer mode.
+    // Back to a headless platform without developer mode, back wanted by nothing.
     static void Reset();
 };
 

@@ -252,6 +252,15 @@ void Atlas::SetSpriteDirectory(std::string dir) {
     }
 }
 
+bool ReadRgbaImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba) {
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &n, 4);
+    if (!data) return false;
+    rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    stbi_image_free(data);
+    return true;
+}
+
 bool Atlas::LoadSprite(const std::string& name) {
     if (spriteDir_.empty()) return false;
     std::string path = spriteDir_ + "/" + name + ".png";

@@ -81,4 +81,8 @@ private:
     std::unordered_map<std::string, float> borders_;
 };
 
+// Reads a PNG file as 8-bit RGBA rows, top row first (the window's icon, say); false when the file
+// is missing or not an image.
+bool ReadRgbaImage(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+
 } // namespace engine::render

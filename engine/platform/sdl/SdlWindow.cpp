@@ -145,6 +145,16 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     return true;
 }
 
+void SdlWindow::SetIcon(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (!window_ || width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface); // SDL keeps its own copy
+    SDL_FreeSurface(surface);
+}
+
 void SdlWindow::Show() {
     SDL_ShowWindow(window_);
     RefreshSize();

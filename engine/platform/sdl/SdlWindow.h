@@ -5,7 +5,9 @@
 // focus into engine::Focus and the close button into quitRequested().
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/sdl/GlDriverWarmUp.h"
@@ -44,6 +46,8 @@ public:
     void PumpEvents();
     void Present();
     void ToggleFullscreen();
+    // The window's icon (title bar, task switcher): width x height RGBA pixels, top row first.
+    void SetIcon(int width, int height, const std::vector<uint8_t>& rgba);
 
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }

@@ -3,9 +3,11 @@
 // that cannot be carried out exit 3.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "app/cli/CommandLine.h"
@@ -25,6 +27,26 @@ std::string SourceDir() {
 std::string DemoScript() {
     return SourceDir() + "/tests/scenarios/demo/demo.script";
 }
+
+// Points the runner's asset lookup (TB_ASSETS) at dir for the length of a scope.
+class AssetsAt {
+public:
+    explicit AssetsAt(const std::string& dir) {
+        if (const char* old = std::getenv("TB_ASSETS")) before_ = old;
+        setenv("TB_ASSETS", dir.c_str(), 1);
+    }
+    ~AssetsAt() {
+        if (before_)
+            setenv("TB_ASSETS", before_->c_str(), 1);
+        else
+            unsetenv("TB_ASSETS");
+    }
+    AssetsAt(const AssetsAt&) = delete;
+    AssetsAt& operator=(const AssetsAt&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,13 +74,10 @@ struct RunResult {
 
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-    // The demo scene is test data: the runner finds it under the working directory, which is the
-    // demo's own asset root for the length of a test.
-    void SetUp() override {
-        before_ = std::filesystem::current_path();
-        std::filesystem::current_path(SourceDir() + "/tests/scenarios/demo");
-    }
-    void TearDown() override { std::filesystem::current_path(before_); }
+    // The demo scene is test data: the runner finds it through TB_ASSETS, which names the demo's
+    // own asset root for the length of a test.
+    void SetUp() override { assets_.emplace(SourceDir() + "/tests/scenarios/demo"); }
+    void TearDown() override { assets_.reset(); }
     // The demo scene in a fresh data directory with its log and trace in the temporary directory.
     RunResult RunDemo(std::vector<std::string> extra, const std::string& tag = "run") {
         std::vector<std::string> args = {"--headless",
@@ -87,7 +106,7 @@ protected:
 
     engine::testing::TempDirectory dir_;
     int scripts_ = 0;
-    std::filesystem::path before_;
+    std::optional<AssetsAt> assets_;
 };
 
 TEST_F(HeadlessRunnerTest, SameSeedAndScriptGiveTheSameLogAndTrace) {
@@ -285,16 +304,14 @@ TEST_F(HeadlessRunnerTest, ActionsThatCannotBeDoneExit3) {
 
 TEST_F(HeadlessRunnerTest, BadSceneDataExits1WithTheLoaderMessage) {
     // A scene outside the assets folder cannot be named, so the runner is pointed at a copy of the
-    // tree through the working directory.
+    // tree through TB_ASSETS.
     const std::string root = dir_ / "root";
     std::filesystem::create_directories(root + "/assets/scenes");
     Write(root + "/assets/scenes/broken.json", "{ \"objects\": [ { \"name\": 3 } ] }");
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(root);
+    const AssetsAt assets(root);
     std::ostringstream err;
     const int code =
         RunHeadless({"--headless", "--scene", "broken", "--frames", "1", "--data-dir", dir_ / "d"}, err);
-    std::filesystem::current_path(before);
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.str().find("assets/scenes/broken.json"), std::string::npos) << err.str();
 }
