@@ -114,6 +114,7 @@ int RunDesktop(const std::vector<std::string>& args) {
         if (!o.frameTime) o.frameTime = kScreenshotFrameTime;
     }
     o.session.screenshotPath = o.screenshot;
+    o.session.crashRing = !shooting;
     FrameClock clock(o.frameTime);
 
     SdlShutdown sdl;

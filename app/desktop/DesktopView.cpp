@@ -43,7 +43,7 @@ bool DesktopView::OpenWindow(int width, int height, bool vsync, const std::strin
 }
 
 void DesktopView::LogGl() const {
-    if (!window_.glDescription().empty()) Log::Engine("OpenGL " + window_.glDescription());
+    if (!window_.glDescription().empty()) Log::Machine("OpenGL " + window_.glDescription());
 }
 
 void DesktopView::Show(std::unique_ptr<ViewArt> art) {

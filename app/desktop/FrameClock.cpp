@@ -8,7 +8,9 @@ namespace engine {
 
 double FrameClock::Next() {
     frameStart_ = Clock::now();
-    measured_ = std::chrono::duration<double>(frameStart_ - last_).count();
+    // Whole microseconds: finer than any display's frame, and short in a recording.
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(frameStart_ - last_).count();
+    measured_ = static_cast<double>(micros) / 1e6;
     last_ = frameStart_;
     return fixed_ ? *fixed_ : measured_;
 }

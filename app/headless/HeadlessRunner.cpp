@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/headless/Replay.h"
 #include "app/session/NativeStore.h"
 #include "app/session/Options.h"
 #include "app/session/Session.h"
@@ -32,6 +33,7 @@ int RunHeadless(const std::vector<std::string>& args) {
 int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     RunOptionsParse parsed = ParseRunOptions(args, RunMode::Headless);
     if (!parsed.ok) return Usage(err, parsed.error);
+    if (!parsed.options.replay.empty()) return RunReplay(std::move(parsed.options), err);
     SessionOptions options = std::move(parsed.options.session);
     options.needsEnd = true;
     const double dt = parsed.options.frameTime.value_or(kDefaultFrameTime);
@@ -42,6 +44,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     if (session.Start())
         while (session.Step(dt)) {
         }
+    session.FinishRecording();
     if (!session.message().empty()) err << session.message() << "\n";
     return session.exitCode();
 }

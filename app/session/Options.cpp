@@ -69,6 +69,14 @@ std::string Seed(RunOptions& o, const std::string& v) {
     return "";
 }
 
+std::string Until(RunOptions& o, const std::string& v) {
+    int64_t frame = 0;
+    if (!ParseWhole(v, frame) || frame < 1)
+        return "--until takes a frame number (1 or more), got \"" + v + "\"";
+    o.until = frame;
+    return "";
+}
+
 std::string Size(RunOptions& o, const std::string& v) {
     const size_t x = v.find('x');
     if (x == std::string::npos || !ParseWhole(v.substr(0, x), o.width) ||
@@ -95,6 +103,13 @@ const OptionRow kOptions[] = {
     {"--trace", "FILE", kRuns,
      "JSON lines {\"frame\":F,\"kind\":K,...}: log dump store analytics haptic sfx...",
      [](RunOptions& o, const std::string& v) { return o.session.tracePath = v, std::string(); }},
+    {"--record", "FILE", kRuns, "write the whole run's recording (replay it with --replay)",
+     [](RunOptions& o, const std::string& v) { return o.session.recordPath = v, std::string(); }},
+    {"--replay", "FILE", kHeadless, "play a recording with its own scene, seed, store and frame times",
+     [](RunOptions& o, const std::string& v) { return o.replay = v, std::string(); }},
+    {"--until", "FRAME", kHeadless, "--replay: stop after frame FRAME", Until},
+    {"--strict", nullptr, kHeadless, "--replay: refuse a recording made by another build",
+     [](RunOptions& o, const std::string&) { return o.strict = true, std::string(); }},
     {"--dev", nullptr, kRuns | kWeb, "developer mode: debug keys and the developer menu",
      [](RunOptions& o, const std::string&) { return o.session.developerMode = true, std::string(); }},
     {"--screenshot", "FILE", kWindow, "write frame --frames (or the last one) to a PNG file and exit",
@@ -168,6 +183,16 @@ RunOptionsParse ParseRunOptions(const std::vector<std::string>& args, RunMode mo
         }
         if (row->value && value.empty()) return fail(name + " needs a non-empty value");
         if (std::string error = row->apply(result.options, value); !error.empty()) return fail(error);
+    }
+    // A recording brings its own scene, seed, frame times and input.
+    const RunOptions& o = result.options;
+    if (o.replay.empty()) {
+        if (o.until) return fail("--until is an option of --replay");
+        if (o.strict) return fail("--strict is an option of --replay");
+    } else {
+        for (const char* own : {"--scene", "--seed", "--dt", "--frames", "--script", "--dev"})
+            if (seen.count(own))
+                return fail(std::string(own) + " is not taken with --replay: the recording brings its own");
     }
     result.ok = true;
     return result;

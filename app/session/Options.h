@@ -26,6 +26,11 @@ struct RunOptions {
     std::string screenshot; // write the last frame here and exit
     int width = 540, height = 960;
     bool stats = false; // log draw calls, draw list and GL times once a second
+    // Playing a recording (app/session/Recording.h): its file, the frame to stop after, and
+    // whether one from another build is refused.
+    std::string replay;
+    std::optional<int64_t> until;
+    bool strict = false;
     // The words that are not options (store mode only: its command and arguments).
     std::vector<std::string> words;
 };

@@ -168,6 +168,12 @@ ScriptParse ParseScript(const std::string& text) {
         case ScriptOp::Up:
         case ScriptOp::Store:
         case ScriptOp::Quit:
+        case ScriptOp::DownAt:
+        case ScriptOp::MoveAt:
+        case ScriptOp::Cancel:
+        case ScriptOp::ButtonDown:
+        case ScriptOp::ButtonUp:
+        case ScriptOp::Screen:
             break;
         }
         lastFrame = command.frame;
@@ -178,19 +184,23 @@ ScriptParse ParseScript(const std::string& text) {
 }
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    return ReadTextFile(path, "script", text, error);
+}
+
+bool ReadTextFile(const std::string& path, const std::string& what, std::string& text, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (ec || !std::filesystem::exists(status)) {
-        error = "cannot read the script \"" + path + "\"";
+        error = "cannot read the " + what + " \"" + path + "\"";
         return false;
     }
     if (!std::filesystem::is_regular_file(status)) {
-        error = "the script \"" + path + "\" is not a regular file";
+        error = "the " + what + " \"" + path + "\" is not a regular file";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = "cannot read the script \"" + path + "\"";
+        error = "cannot read the " + what + " \"" + path + "\"";
         return false;
     }
     // Read in pieces and stop one byte past the cap: a file that grows while read is still caught.
@@ -201,8 +211,8 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
         text.append(piece, static_cast<size_t>(in.gcount()));
     }
     if (text.size() > kMaxScriptBytes) {
-        error =
-            "the script \"" + path + "\" is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+        error = "the " + what + " \"" + path + "\" is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                " MiB";
         text.clear();
         return false;
     }

@@ -16,13 +16,32 @@
 #include <string_view>
 #include <vector>
 
-enum class ScriptOp { Down, Move, Up, Key, Focus, Press, Dump, Store, Quit };
+enum class ScriptOp {
+    Down,
+    Move,
+    Up,
+    Key,
+    Focus,
+    Press,
+    Dump,
+    Store,
+    Quit,
+    // A recording's (app/session/Recording.h): the pointer in pixels, its cancel, the other mouse
+    // buttons and a change of the screen's size.
+    DownAt,
+    MoveAt,
+    Cancel,
+    ButtonDown,
+    ButtonUp,
+    Screen
+};
 
 struct ScriptCommand {
     int64_t frame = 0;
     int line = 0; // 1-based line in the script file
     ScriptOp op = ScriptOp::Quit;
-    float x = 0.0f, y = 0.0f; // down, move
+    float x = 0.0f, y = 0.0f; // down, move (0..1); a recording's pointer and screen (pixels)
+    int button = 0;           // a recording's mouse button
     bool focused = false;     // focus: gained
     std::string name;         // key name (as the input names it), dump name, press type
     std::string operation;    // press operation
@@ -48,3 +67,5 @@ bool IsKnownKeyName(const std::string& name);
 // the file, otherwise.
 constexpr size_t kMaxScriptBytes = 16u << 20;
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+// The same for another kind of text file (what: "recording" names it in the message).
+bool ReadTextFile(const std::string& path, const std::string& what, std::string& text, std::string& error);

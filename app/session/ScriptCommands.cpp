@@ -119,6 +119,24 @@ CommandResult ApplyCommand(const ScriptCommand& c, std::string& error) {
     case ScriptOp::Up:
         engine::Input::PointerUp();
         break;
+    case ScriptOp::DownAt:
+        engine::Input::PointerDown(c.x, c.y);
+        break;
+    case ScriptOp::MoveAt:
+        engine::Input::PointerMove(c.x, c.y);
+        break;
+    case ScriptOp::Cancel:
+        engine::Input::PointerCancel();
+        break;
+    case ScriptOp::ButtonDown:
+        engine::Input::MouseButtonDown(c.button);
+        break;
+    case ScriptOp::ButtonUp:
+        engine::Input::MouseButtonUp(c.button);
+        break;
+    case ScriptOp::Screen:
+        engine::Input::SetScreenSize(engine::Vec2(c.x, c.y));
+        break;
     case ScriptOp::Key:
         engine::Input::KeyPressed(c.name);
         break;

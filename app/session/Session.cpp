@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "app/session/AssetRoot.h"
+#include "app/session/CrashReport.h"
+#include "app/session/Recording.h"
 #include "app/session/ScriptCommands.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/audio/AudioDevice.h"
@@ -17,6 +20,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvents.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiHooks.h"
@@ -66,23 +70,99 @@ void Session::SetUp() {
     engine::ui::InstallInputHooks(); // the UI's hit test and the scripted press
 
     // Seed: the run's, else the platform's; a run reads no clock unless its platform says so.
-    engine::Random::Seed(options_.seed ? *options_.seed : hooks_.seed ? hooks_.seed() : 0);
+    seed_ = options_.seed ? *options_.seed : hooks_.seed ? hooks_.seed() : 0;
+    engine::Random::Seed(seed_);
 
     if (!SetUpLogs()) return;
     SetUpStore();
+    SetUpRecording();
+    if (!running_) return;
 
-    // Sound and haptics before the first scene, whose creation may already play or buzz.
+    // Sound and haptics before the first scene, whose creation may already play or buzz. With a
+    // trace, a platform's devices are played through the recording ones, so that the run traces
+    // its sounds and cues as a headless run (a replay) of it does.
     std::unique_ptr<engine::AudioDevice> audio = hooks_.audio ? hooks_.audio() : nullptr;
-    engine::SetAudioOutput(audio ? std::move(audio) : std::make_unique<engine::RecordingAudioDevice>());
+    if (!audio || engine::Trace::active())
+        audio = std::make_unique<engine::RecordingAudioDevice>(std::move(audio));
+    engine::SetAudioOutput(std::move(audio));
     if (hooks_.haptics) haptics_ = hooks_.haptics();
-    engine::Haptics::SetBackend(haptics_.get());
+    if (haptics_ && engine::Trace::active()) {
+        hapticsTrace_ = std::make_unique<engine::RecordingHapticsBackend>(haptics_.get());
+        engine::Haptics::SetBackend(hapticsTrace_.get());
+    } else {
+        engine::Haptics::SetBackend(haptics_.get());
+    }
 
     engine::ReadScenesFrom(hooks_.assetRoot.empty() ? FindAssetRoot() : hooks_.assetRoot);
 }
 
 Session::~Session() {
+    if (!recordingWritten_ && record_ && !FinishRecording() && !message_.empty()) Err() << message_ << "\n";
+    if (ring_) DisarmCrashReport();
+    engine::SetInputListener(nullptr, nullptr);
     // The scope unloads the scenes while the log, store and devices are still in place.
     scope_.reset();
+}
+
+void Session::SetUpRecording() {
+    if (options_.recordPath.empty() && !options_.crashRing) return;
+    if (!options_.recordPath.empty()) {
+        const std::string dataDir = DataDir();
+        if (IsStoreFile(options_.recordPath, dataDir))
+            return Stop(exitcode::kUsage, "tetherblade: --record " + options_.recordPath +
+                                              " is one of the store's files in " + dataDir +
+                                              "; write it elsewhere");
+        record_ = std::make_unique<RecordingWriter>();
+    }
+    if (options_.crashRing) {
+        // Two minutes of frames, in at most a megabyte.
+        ring_ = std::make_unique<RecordingWriter>(120.0, 1u << 20);
+        std::string directory;
+        if (!options_.logPath.empty())
+            directory = std::filesystem::absolute(options_.logPath).parent_path().string();
+        else
+            directory = DataDir();
+        if (!directory.empty()) {
+            if (std::string note = TakeLastCrashNote(directory); !note.empty()) Err() << note << "\n";
+            ArmCrashReport(ring_.get(), directory);
+        }
+    }
+    engine::SetInputListener(&Session::OnInput, this);
+}
+
+void Session::OnInput(const engine::InputEvent& event, void* self) {
+    auto* session = static_cast<Session*>(self);
+    if (session->record_) session->record_->Input(event);
+    if (session->ring_) session->ring_->Input(event);
+}
+
+// The header once the first scene is about to load: the screen as the platform set it up by then.
+void Session::StartRecording() {
+    RecordingHeader header;
+    header.build = BuildId();
+    header.seed = seed_;
+    header.scene = options_.scene;
+    header.platform = hooks_.kind == engine::PlatformKind::Desktop ? "desktop"
+                      : hooks_.kind == engine::PlatformKind::Web   ? "web"
+                                                                   : "headless";
+    header.screenWidth = engine::Input::screenSize().x;
+    header.screenHeight = engine::Input::screenSize().y;
+    header.developer = options_.developerMode;
+    if (record_) record_->SetHeader(header, startEntries_);
+    if (ring_) ring_->SetHeader(header, startEntries_);
+}
+
+bool Session::FinishRecording() {
+    if (!record_ || recordingWritten_) return true;
+    recordingWritten_ = true;
+    std::ofstream out(options_.recordPath, std::ios::binary | std::ios::trunc);
+    const std::string text = record_->Text();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (out) return true;
+    exitCode_ = exitcode::kUsage;
+    message_ = "tetherblade: cannot write the recording \"" + options_.recordPath + "\"";
+    return false;
 }
 
 bool Session::SetUpLogs() {
@@ -138,6 +218,23 @@ void Session::SetUpStore() {
     }
     if (!store_) store_ = std::make_unique<engine::MemoryStore>();
     engine::SetStore(store_.get());
+    if (options_.startStore) {
+        store_->DeleteAll();
+        for (const engine::StoreEntry& e : *options_.startStore)
+            switch (e.kind) {
+            case engine::StoreKind::Int:
+                store_->SetInt(e.key, e.intValue);
+                break;
+            case engine::StoreKind::Float:
+                store_->SetFloat(e.key, e.floatValue);
+                break;
+            case engine::StoreKind::String:
+                store_->SetString(e.key, e.stringValue);
+                break;
+            }
+        store_->Commit();
+    }
+    if (!options_.recordPath.empty() || options_.crashRing) startEntries_ = store_->List();
 }
 
 bool Session::Start() {
@@ -154,6 +251,7 @@ bool Session::Start() {
                                    " (set TB_ASSETS to the folder that holds assets/)");
         return false;
     }
+    if (record_ || ring_) StartRecording();
     std::string error;
     if (!engine::SceneManager::Load(options_.scene, error)) {
         Stop(exitcode::kBadData, error);
@@ -167,6 +265,8 @@ void Session::BeginFrame() {
     if (begun_ || !running_) return;
     begun_ = true;
     engine::Trace::SetFrame(++frame_);
+    if (record_) record_->BeginFrame(frame_);
+    if (ring_) ring_->BeginFrame(frame_);
     engine::Input::BeginFrame();
 }
 
@@ -177,6 +277,8 @@ bool Session::Step(double dt) {
     bool quit = false;
     for (; nextCommand_ < script_.size() && script_[nextCommand_].frame <= frame_; ++nextCommand_) {
         const ScriptCommand& command = script_[nextCommand_];
+        if (record_) record_->Command(command);
+        if (ring_) ring_->Command(command);
         std::string error;
         const CommandResult result = ApplyCommand(command, error);
         if (result == CommandResult::Failed) {
@@ -186,6 +288,8 @@ bool Session::Step(double dt) {
         }
         quit = quit || result == CommandResult::Quit;
     }
+    if (record_) record_->EndInputs(dt);
+    if (ring_) ring_->EndInputs(dt);
     engine::Time::BeginFrame(dt);
     engine::SceneManager::Frame();
     if (engine::SceneManager::failed()) {

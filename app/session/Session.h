@@ -39,8 +39,12 @@
 #include "app/session/Script.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Platform.h"
+#include "engine/store/KeyValueStore.h"
+
+class RecordingWriter;
 
 namespace engine {
+struct InputEvent;
 class AudioDevice;
 class EngineScope;
 class FileSink;
@@ -70,6 +74,12 @@ struct SessionOptions {
     bool developerMode = false;
     std::string screenshotPath; // only checked: like the log, never one of the store's files
     bool needsEnd = false;      // refuse a run with neither frames nor a script that quits (headless)
+    std::string recordPath;     // the whole run's recording (app/session/Recording.h), written at its end
+    // The last two minutes of frames kept in memory and written as crash-<time>.replay next to
+    // the log (or in the data directory) when the run crashes.
+    bool crashRing = false;
+    // A replay's store: the data directory's store is emptied and starts with exactly these.
+    std::optional<std::vector<engine::StoreEntry>> startStore;
 };
 
 // What the platform supplies. Every hook may be left empty: the headless defaults are the
@@ -111,6 +121,11 @@ public:
     // The last frame begun (0 before the first).
     int64_t frame() const { return frame_; }
     const SessionOptions& options() const { return options_; }
+    // Writes the recording (--record) once the run is over; false, with message(), when it
+    // cannot. The destructor writes it too when nobody did.
+    bool FinishRecording();
+    // The crash ring (null without SessionOptions::crashRing).
+    const RecordingWriter* crashRing() const { return ring_.get(); }
 
 private:
     void SetUp();
@@ -119,6 +134,9 @@ private:
     std::string DataDir() const;
     void Stop(int code, std::string message = "");
     std::ostream& Err() const;
+    void SetUpRecording();
+    void StartRecording();
+    static void OnInput(const engine::InputEvent& event, void* self);
 
     SessionOptions options_;
     PlatformHooks hooks_;
@@ -127,6 +145,12 @@ private:
     std::unique_ptr<engine::LogSink> stderrSink_;
     std::unique_ptr<engine::KeyValueStore> store_;
     std::unique_ptr<engine::HapticsBackend> haptics_;
+    std::unique_ptr<engine::HapticsBackend> hapticsTrace_; // plays on haptics_ and traces
+    std::unique_ptr<RecordingWriter> record_;
+    std::unique_ptr<RecordingWriter> ring_;
+    bool recordingWritten_ = false;
+    uint64_t seed_ = 0;
+    std::vector<engine::StoreEntry> startEntries_;
     std::vector<ScriptCommand> script_;
     size_t nextCommand_ = 0;
     int64_t frame_ = 0;

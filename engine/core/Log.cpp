@@ -106,6 +106,12 @@ void Log::Engine(std::string_view message) {
     Write(std::string("[engine] ") + std::string(message));
 }
 
+void Log::Machine(std::string_view message) {
+    const std::string line = "[engine] " + std::string(message);
+    for (LogSink* sink : State().sinks)
+        sink->Write(line);
+}
+
 void Log::Warn(std::string_view message) {
     Write(std::string("[engine] warning: ") + std::string(message));
 }

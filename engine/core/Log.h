@@ -63,6 +63,10 @@ public:
     static void Engine(std::string_view message);
     // An engine warning: "[engine] warning: " + message.
     static void Warn(std::string_view message);
+    // A note about the machine the run is on (its GL driver, its frame rate): "[engine] " + message
+    // to the sinks only, never to the observer, so that the run's trace is the same on whatever
+    // machine drew it (a replay of the run draws nothing).
+    static void Machine(std::string_view message);
 
     // Flushes every sink.
     static void Flush();

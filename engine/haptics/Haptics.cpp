@@ -53,19 +53,23 @@ const char* HapticPatternName(HapticPattern pattern) {
 
 void RecordingHapticsBackend::PlayPattern(HapticPattern pattern) {
     Record(HapticPatternName(pattern));
+    if (inner_) inner_->PlayPattern(pattern);
 }
 
 void RecordingHapticsBackend::Vibrate() {
     Record("Vibrate");
+    if (inner_) inner_->Vibrate();
 }
 
 void RecordingHapticsBackend::StartContinuous(float intensity, float sharpness, float duration) {
+    if (inner_) inner_->StartContinuous(intensity, sharpness, duration);
     if (!Trace::active()) return;
     Record("ContinuousStart", {{"intensity", intensity}, {"sharpness", sharpness}, {"duration", duration}});
 }
 
 void RecordingHapticsBackend::StopContinuous() {
     Record("ContinuousStop");
+    if (inner_) inner_->StopContinuous();
 }
 
 void Haptics::PlayPattern(HapticPattern pattern) {

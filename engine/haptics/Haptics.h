@@ -33,13 +33,18 @@ public:
 };
 
 // Records each cue to the trace: cue "LightImpact" etc. for patterns, "Vibrate", "ContinuousStart"
-// (with intensity, sharpness and duration) and "ContinuousStop".
+// (with intensity, sharpness and duration) and "ContinuousStop". Given a backend to play on (a
+// window's run with a trace), it plays there as well.
 class RecordingHapticsBackend : public HapticsBackend {
 public:
+    explicit RecordingHapticsBackend(HapticsBackend* playsOn = nullptr) : inner_(playsOn) {}
     void PlayPattern(HapticPattern pattern) override;
     void Vibrate() override;
     void StartContinuous(float intensity, float sharpness, float duration) override;
     void StopContinuous() override;
+
+private:
+    HapticsBackend* inner_ = nullptr;
 };
 
 class Haptics {

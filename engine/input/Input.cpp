@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/input/InputEvents.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -103,6 +105,7 @@ Vec2 Input::screenSize() {
 }
 
 void Input::SetScreenSize(Vec2 pixels) {
+    NotifyInput({.kind = InputEvent::Kind::Screen, .x = pixels.x, .y = pixels.y});
     InputState& s = State();
     s.screen = pixels;
     s.touch.normalizedPosition = Normalised(s.touch.position);
@@ -140,6 +143,7 @@ void Input::BeginFrame() {
 }
 
 void Input::PointerDown(float x, float y) {
+    NotifyInput({.kind = InputEvent::Kind::Down, .x = x, .y = y});
     InputState& s = State();
     s.pointer = {x, y};
     // Ownership is settled where the finger lands, once for the whole touch.
@@ -158,6 +162,7 @@ void Input::PointerDown(float x, float y) {
 }
 
 void Input::PointerMove(float x, float y) {
+    NotifyInput({.kind = InputEvent::Kind::Move, .x = x, .y = y});
     InputState& s = State();
     const Vec2 to{x, y};
     s.pointer = to;
@@ -172,6 +177,7 @@ void Input::PointerMove(float x, float y) {
 }
 
 void Input::PointerUp() {
+    NotifyInput({.kind = InputEvent::Kind::Up});
     InputState& s = State();
     if (s.held[0]) s.up[0] = true;
     s.held[0] = false;
@@ -179,6 +185,7 @@ void Input::PointerUp() {
 }
 
 void Input::PointerCancel() {
+    NotifyInput({.kind = InputEvent::Kind::Cancel});
     InputState& s = State();
     if (!s.held[0] && !s.touchActive) return;
     s.held[0] = false;
@@ -189,6 +196,7 @@ void Input::PointerCancel() {
 }
 
 void Input::MouseButtonDown(int button) {
+    NotifyInput({.kind = InputEvent::Kind::ButtonDown, .button = button});
     if (!ValidButton(button)) return;
     InputState& s = State();
     if (!s.held[button]) s.down[button] = true;
@@ -196,6 +204,7 @@ void Input::MouseButtonDown(int button) {
 }
 
 void Input::MouseButtonUp(int button) {
+    NotifyInput({.kind = InputEvent::Kind::ButtonUp, .button = button});
     if (!ValidButton(button)) return;
     InputState& s = State();
     if (s.held[button]) s.up[button] = true;
@@ -203,11 +212,13 @@ void Input::MouseButtonUp(int button) {
 }
 
 void Input::KeyPressed(std::string_view name) {
+    NotifyInput({.kind = InputEvent::Kind::Key, .key = name});
     InputState& s = State();
     if (!GetKeyDown(name)) s.keys.emplace_back(name);
 }
 
 void Input::Reset() {
+    SetInputListener(nullptr, nullptr);
     State() = InputState{};
 }
 

@@ -2,6 +2,7 @@
 #include "engine/platform/Focus.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/InputEvents.h"
 
 namespace engine {
 namespace {
@@ -27,10 +28,15 @@ void Focus::Reset() {
 }
 
 void Focus::Set(bool focused) {
+    NotifyInput({.kind = InputEvent::Kind::Focus, .focused = focused});
     if (focused == g_focused) return;
     g_focused = focused;
     // A finger held while the window or page goes away is taken away with it, as phones cancel it.
-    if (!focused) Input::PointerCancel();
+    // The cancel follows from this event, so it is not handed on as one of its own.
+    if (!focused) {
+        const InputNotifyMute mute;
+        Input::PointerCancel();
+    }
     if (focused)
         OnFocusGained().Raise();
     else

@@ -1,0 +1,114 @@
+// A recording of a run: what it takes to play the run again, frame for frame. The text extends the
+// headless script (app/session/Script.h):
+//
+//   tetherblade-replay 1 build ID seed N scene NAME platform desktop|web|headless screen W H dev 0|1
+//   stored "KEY" int|float|string VALUE      the store at the start, one line a key (strings in JSON)
+//   FRAME dt S [S ...]     the frame time of FRAME (then FRAME+1, ...); it holds until the next dt
+//   FRAME d X Y | m X Y    the first finger goes down / moves, at X, Y in pixels of the screen
+//   FRAME u | c            it lifts / the platform cancels it
+//   FRAME b B down|up      mouse button B (1 right, 2 middle)
+//   FRAME key K | focus lost|gained | press T.OP | dump NAME | store     as in a script
+//   FRAME screen W H       the screen's size changed
+//   FRAME end              the last frame of the run
+//
+// Frames where nothing happens and the frame time stays are not written (a fixed frame time costs
+// one line for the whole run). Numbers are the shortest decimals that read back as the same float
+// or double, so a replay sees the very values the run saw.
+//
+// RecordingWriter takes a run's events as they happen; it keeps the whole run or only its last
+// seconds (the ring a crash report is written from), and can write what it holds from a signal
+// handler (no allocation, plain write calls).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/session/Script.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+struct InputEvent;
+}
+
+struct RecordingHeader {
+    std::string build;
+    uint64_t seed = 0;
+    std::string scene = "boot";
+    std::string platform = "headless";
+    float screenWidth = 0.0f, screenHeight = 0.0f;
+    bool developer = false;
+};
+
+// The build's own id (the source revision it was made from).
+const char* BuildId();
+
+class RecordingWriter {
+public:
+    // keepSeconds 0 keeps every frame; otherwise at least the last keepSeconds of frame time and at
+    // most about keepBytes of text are kept (whole pieces of frames are dropped from the front).
+    explicit RecordingWriter(double keepSeconds = 0.0, size_t keepBytes = 0);
+
+    void SetHeader(const RecordingHeader& header, const std::vector<engine::StoreEntry>& store);
+    // The frame whose inputs come next.
+    void BeginFrame(int64_t frame);
+    void Input(const engine::InputEvent& event);
+    // A script command that is not input (press, dump, store); input commands arrive as Input.
+    void Command(const ScriptCommand& command);
+    // The frame's inputs are all in; dt is the frame time it runs on.
+    void EndInputs(double dt);
+
+    // The recording as it stands, ending at the last frame begun.
+    std::string Text() const;
+    // The same through write(2) calls on fd, for a signal handler; false when a write failed.
+    bool WriteTo(int fd) const;
+    // Bytes held (the text's size without the end line).
+    size_t size() const;
+    // The first frame kept (1 until frames are dropped).
+    int64_t firstFrame() const;
+
+private:
+    struct Piece {
+        std::string text;
+        double seconds = 0.0;
+        int64_t firstFrame = 0;
+    };
+    void FlushRun();
+    void ClosePiece();
+    void Line(const char* command);
+
+    double keepSeconds_;
+    size_t keepBytes_;
+    std::string header_;
+    std::deque<Piece> pieces_; // the last is the one being written
+    std::string run_;          // the open dt line, until a line of another kind comes
+    int64_t runNext_ = 0;      // the frame whose dt would extend run_
+    std::string pending_;      // this frame's inputs, written after its dt
+    int64_t frame_ = 0;
+    double lastDt_ = -1.0;
+    size_t heldBytes_ = 0;
+    int64_t dropped_ = 0; // the last frame dropped, 0 when none was
+};
+
+// A recording read back.
+struct Recording {
+    RecordingHeader header;
+    std::vector<engine::StoreEntry> store;
+    std::vector<ScriptCommand> commands;  // in frame order
+    std::map<int64_t, double> frameTimes; // from each frame that sets one
+    int64_t lastFrame = 0;
+};
+
+struct RecordingParse {
+    bool ok = false;
+    std::string error; // "replay:LINE: message"
+    Recording recording;
+};
+
+RecordingParse ParseRecording(const std::string& text);
+
+// A number written as the shortest decimal that reads back as the same value.
+std::string ShortestDecimal(double value);
+std::string ShortestDecimal(float value);
