@@ -67,9 +67,8 @@ std::string ShortestDecimal(float value) {
 RecordingWriter::RecordingWriter(double keepSeconds, size_t keepBytes)
     : keepSeconds_(keepSeconds), keepBytes_(keepBytes) {
     pieces_.emplace_back();
-    pieces_.back().text.reserve(kPieceBytes + 256);
+    pieces_.back().events.reserve(kPieceBytes + 256);
     pending_.reserve(256);
-    run_.reserve(kPieceBytes / 4);
 }
 
 void RecordingWriter::SetHeader(const RecordingHeader& h, const std::vector<engine::StoreEntry>& store) {
@@ -106,6 +105,9 @@ void RecordingWriter::Line(const char* command) {
 
 void RecordingWriter::Input(const engine::InputEvent& e) {
     using Kind = engine::InputEvent::Kind;
+    // Before the first frame the platform is still setting up (the screen it opens is in the
+    // header); the first frame's own input starts the recording.
+    if (frame_ == 0) return;
     switch (e.kind) {
     case Kind::Down:
     case Kind::Move:
@@ -159,43 +161,47 @@ void RecordingWriter::Command(const ScriptCommand& c) {
     pending_ += '\n';
 }
 
-void RecordingWriter::FlushRun() {
-    if (run_.empty()) return;
-    run_ += '\n';
-    pieces_.back().text += run_;
-    heldBytes_ += run_.size();
-    run_.clear();
+void RecordingWriter::FlushTime(Piece& piece) {
+    if (lastCount_ == 0) return;
+    piece.times += ' ';
+    piece.times += lastTime_;
+    if (lastCount_ > 1) {
+        piece.times += '*';
+        piece.times += std::to_string(lastCount_);
+    }
+    lastCount_ = 0;
 }
 
 void RecordingWriter::EndInputs(double dt) {
     Piece& piece = pieces_.back();
-    if (piece.firstFrame == 0) piece.firstFrame = frame_;
-    if (dt != lastDt_ || std::isnan(dt)) {
-        if (!run_.empty() && runNext_ == frame_) {
-            run_ += ' ';
-        } else {
-            FlushRun();
-            run_ = std::to_string(frame_) + " dt ";
-        }
-        run_ += Shortest(dt);
-        runNext_ = frame_ + 1;
+    if (piece.firstFrame == 0) {
+        piece.firstFrame = frame_;
+        piece.times = std::to_string(frame_) + " dt";
+    }
+    const size_t before = piece.times.size() + piece.events.size();
+    if (lastCount_ > 0 && dt == lastDt_) {
+        ++lastCount_;
+    } else {
+        FlushTime(piece);
         lastDt_ = dt;
+        lastTime_ = Shortest(dt);
+        lastCount_ = 1;
     }
-    if (!pending_.empty()) {
-        FlushRun();
-        pieces_.back().text += pending_;
-        heldBytes_ += pending_.size();
-        pending_.clear();
-    }
+    piece.events += pending_;
+    pending_.clear();
+    heldBytes_ += piece.times.size() + piece.events.size() - before;
     piece.seconds += dt;
-    if (piece.text.size() + run_.size() >= kPieceBytes) ClosePiece();
+    if (piece.times.size() + piece.events.size() >= kPieceBytes) ClosePiece();
 }
 
 void RecordingWriter::ClosePiece() {
-    FlushRun();
-    lastDt_ = -1.0; // every piece starts with its frame time, so the front can be dropped
+    Piece& closing = pieces_.back();
+    const size_t before = closing.times.size();
+    FlushTime(closing);
+    closing.times += '\n';
+    heldBytes_ += closing.times.size() - before;
     pieces_.emplace_back();
-    pieces_.back().text.reserve(kPieceBytes + 256);
+    pieces_.back().events.reserve(kPieceBytes + 256);
     if (keepSeconds_ <= 0.0) return;
     double keptSeconds = 0.0;
     for (const Piece& p : pieces_)
@@ -207,7 +213,7 @@ void RecordingWriter::ClosePiece() {
         const bool tooLarge = keepBytes_ > 0 && heldBytes_ > keepBytes_;
         if (!timeCovered && !tooLarge) break;
         keptSeconds -= front.seconds;
-        heldBytes_ -= front.text.size();
+        heldBytes_ -= front.times.size() + front.events.size();
         dropped_ = pieces_[1].firstFrame - 1;
         pieces_.pop_front();
     }
@@ -216,35 +222,44 @@ void RecordingWriter::ClosePiece() {
 std::string RecordingWriter::Text() const {
     std::string text = header_;
     if (dropped_ > 0) text += "from " + std::to_string(dropped_ + 1) + "\n";
-    for (const Piece& p : pieces_)
-        text += p.text;
-    if (!run_.empty()) text += run_ + "\n";
+    for (const Piece& p : pieces_) {
+        text += p.times;
+        if (&p == &pieces_.back() && !p.times.empty()) {
+            if (lastCount_ > 0)
+                text += " " + lastTime_ + (lastCount_ > 1 ? "*" + std::to_string(lastCount_) : "");
+            text += "\n";
+        }
+        text += p.events;
+    }
     text += pending_;
     text += std::to_string(frame_) + " end\n";
     return text;
 }
 
 bool RecordingWriter::WriteTo(int fd) const {
-    char line[48];
-    bool ok = WriteAll(fd, header_.data(), header_.size());
-    if (dropped_ > 0) {
-        auto [end, ec] = std::to_chars(line, line + 32, dropped_ + 1);
-        (void)ec;
-        ok = ok && WriteAll(fd, "from ", 5) && WriteAll(fd, line, static_cast<size_t>(end - line)) &&
-             WriteAll(fd, "\n", 1);
+    char number[32];
+    auto write = [&](const char* data, size_t size) { return WriteAll(fd, data, size); };
+    auto writeNumber = [&](int64_t value) {
+        auto [end, ec] = std::to_chars(number, number + sizeof number, value);
+        return ec == std::errc() && write(number, static_cast<size_t>(end - number));
+    };
+    bool ok = write(header_.data(), header_.size());
+    if (dropped_ > 0) ok = ok && write("from ", 5) && writeNumber(dropped_ + 1) && write("\n", 1);
+    for (const Piece& p : pieces_) {
+        ok = ok && write(p.times.data(), p.times.size());
+        if (&p == &pieces_.back() && !p.times.empty()) {
+            if (lastCount_ > 0) ok = ok && write(" ", 1) && write(lastTime_.data(), lastTime_.size());
+            if (lastCount_ > 1) ok = ok && write("*", 1) && writeNumber(lastCount_);
+            ok = ok && write("\n", 1);
+        }
+        ok = ok && write(p.events.data(), p.events.size());
     }
-    for (const Piece& p : pieces_)
-        ok = ok && WriteAll(fd, p.text.data(), p.text.size());
-    if (!run_.empty()) ok = ok && WriteAll(fd, run_.data(), run_.size()) && WriteAll(fd, "\n", 1);
-    ok = ok && WriteAll(fd, pending_.data(), pending_.size());
-    auto [end, ec] = std::to_chars(line, line + 32, frame_);
-    (void)ec;
-    std::memcpy(end, " end\n", 5);
-    return ok && WriteAll(fd, line, static_cast<size_t>(end - line) + 5);
+    ok = ok && write(pending_.data(), pending_.size());
+    return ok && writeNumber(frame_) && write(" end\n", 5);
 }
 
 size_t RecordingWriter::size() const {
-    return header_.size() + heldBytes_ + run_.size() + pending_.size();
+    return header_.size() + heldBytes_ + pending_.size();
 }
 
 int64_t RecordingWriter::firstFrame() const {
@@ -294,6 +309,7 @@ struct Reader {
     RecordingParse result;
     int line = 0;
     int64_t lastFrame = 0;
+    int64_t timesUntil = 0; // the first frame after the last dt line's
     bool framesBegun = false;
     bool ended = false;
 
@@ -418,15 +434,24 @@ struct Reader {
         c.line = line;
         if (op == "dt") {
             if (given == 0) return "dt takes one or more frame times";
-            if (r.frameTimes.count(frame)) return "frame " + w[0] + " has a frame time already";
+            if (frame < timesUntil)
+                return "frame " + w[0] + " has a frame time already (the dt line before covers it)";
+            int64_t at = frame;
             for (size_t i = 2; i < w.size(); ++i) {
+                const size_t star = w[i].find('*');
+                const std::string value = w[i].substr(0, star);
+                int64_t count = 1;
+                if (star != std::string::npos &&
+                    (!ParseWhole(w[i].substr(star + 1), count) || count < 1 || count > (int64_t{1} << 40)))
+                    return "dt: \"" + w[i] + "\" repeats a frame time by a count of 1 or more (S*N)";
                 double dt = 0.0;
-                if (!ParseDecimal(w[i], dt) || !std::isfinite(dt) || dt <= 0.0 ||
+                if (!ParseDecimal(value, dt) || !std::isfinite(dt) || dt <= 0.0 ||
                     dt < std::numeric_limits<float>::min() || dt > std::numeric_limits<float>::max())
                     return "dt takes frame times in seconds above 0, got \"" + w[i] + "\"";
-                r.frameTimes[frame + static_cast<int64_t>(i - 2)] = dt;
+                r.frameTimes[at] = dt;
+                at += count;
             }
-            lastFrame = frame + static_cast<int64_t>(given - 1);
+            timesUntil = at;
             return "";
         }
         if (op == "end") {

@@ -3,7 +3,8 @@
 //
 //   tetherblade-replay 1 build ID seed N scene NAME platform desktop|web|headless screen W H dev 0|1
 //   stored "KEY" int|float|string VALUE      the store at the start, one line a key (strings in JSON)
-//   FRAME dt S [S ...]     the frame time of FRAME (then FRAME+1, ...); it holds until the next dt
+//   FRAME dt S[*N] ...     the frame times of FRAME, FRAME+1, ... (S*N: S for N frames in a row);
+//                          the last holds until the next dt line. Lines of those frames follow it.
 //   FRAME d X Y | m X Y    the first finger goes down / moves, at X, Y in pixels of the screen
 //   FRAME u | c            it lifts / the platform cancels it
 //   FRAME b B down|up      mouse button B (1 right, 2 middle)
@@ -11,9 +12,9 @@
 //   FRAME screen W H       the screen's size changed
 //   FRAME end              the last frame of the run
 //
-// Frames where nothing happens and the frame time stays are not written (a fixed frame time costs
-// one line for the whole run). Numbers are the shortest decimals that read back as the same float
-// or double, so a replay sees the very values the run saw.
+// Frames where nothing happens are not written; the frame times of a stretch of frames share one
+// line (a fixed frame time costs one value for the whole run). Numbers are the shortest decimals that read
+// back as the same float or double, so a replay sees the very values the run saw.
 //
 // RecordingWriter takes a run's events as they happen; it keeps the whole run or only its last
 // seconds (the ring a crash report is written from), and can write what it holds from a signal
@@ -70,22 +71,25 @@ public:
     int64_t firstFrame() const;
 
 private:
+    // A stretch of frames: its frame-time line, then its other lines.
     struct Piece {
-        std::string text;
+        std::string times; // "FRAME dt S S*N ..." without the last value (lastTime_) and newline
+        std::string events;
         double seconds = 0.0;
         int64_t firstFrame = 0;
     };
-    void FlushRun();
     void ClosePiece();
     void Line(const char* command);
+    // The last frame time written and how many frames in a row have had it (0: none yet).
+    void FlushTime(Piece& piece);
 
     double keepSeconds_;
     size_t keepBytes_;
     std::string header_;
     std::deque<Piece> pieces_; // the last is the one being written
-    std::string run_;          // the open dt line, until a line of another kind comes
-    int64_t runNext_ = 0;      // the frame whose dt would extend run_
-    std::string pending_;      // this frame's inputs, written after its dt
+    std::string pending_;      // this frame's inputs, until its frame time is known
+    std::string lastTime_;     // the last frame time, as written
+    int64_t lastCount_ = 0;
     int64_t frame_ = 0;
     double lastDt_ = -1.0;
     size_t heldBytes_ = 0;

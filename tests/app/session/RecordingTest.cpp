@@ -114,7 +114,7 @@ TEST(Recording, AFixedFrameTimeCostsOneLine) {
         writer.EndInputs(1.0 / 60.0);
     }
     const std::string text = writer.Text();
-    EXPECT_EQ(text.substr(text.find('\n') + 1), "1 dt 0.016666666666666666\n3600 end\n");
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "1 dt 0.016666666666666666*3600\n3600 end\n");
 }
 
 TEST(Recording, TheRingKeepsItsLastSecondsAndSaysWhereItStarts) {
@@ -164,6 +164,9 @@ TEST(Recording, BadLinesAreRefusedWithTheirLineNumber) {
         {"reordered", kHead + "1 dt 0.016\n5 u\n3 u\n9 end\n", "replay:4: frame 3 comes after frame 5"},
         {"no frame time first", kHead + "1 u\n2 end\n", "replay:2: frame 1 must begin with its frame time"},
         {"bad frame time", kHead + "1 dt 0.016 -1\n2 end\n", "replay:2: dt takes frame times"},
+        {"bad repeat", kHead + "1 dt 0.016*0\n2 end\n", "replay:2: dt: \"0.016*0\" repeats"},
+        {"frame times overlap", kHead + "1 dt 0.016*5\n3 dt 0.02\n9 end\n",
+         "replay:3: frame 3 has a frame time"},
         {"unknown command", kHead + "1 dt 0.016\n2 jump\n3 end\n", "replay:3: unknown command \"jump\""},
         {"bad number", kHead + "1 dt 0.016\n2 m 1e 2\n3 end\n", "replay:3: m: \"1e 2\" is not a pair"},
         {"line after the end", kHead + "1 dt 0.016\n2 end\n3 u\n", "replay:4: a line after the end line"},

@@ -1,0 +1,183 @@
+// A window's run under a virtual X server, on its real, measured frame times, replayed by the
+// headless runner: the recording (--record) gives the window's trace and final store byte for byte,
+// and its log but for the machine's own notes (the GL driver). A window's run killed by a fatal
+// signal leaves crash-<time>.replay next to its log, which replays to the frame of the crash; the
+// next start says where it is. Skipped when xvfb-run is not installed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The log without the machine's notes ("[engine] OpenGL ..."), which a headless replay has no
+// window to write.
+std::string WithoutMachineNotes(const std::string& log) {
+    std::istringstream in(log);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (!line.starts_with("[engine] OpenGL ")) kept += line + "\n";
+    return kept;
+}
+
+int ExitCode(int status) {
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::string kWindow = "xvfb-run -a -s '-screen 0 1024x1280x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null "
+                            "ASAN_OPTIONS=detect_leaks=0 ";
+
+class DesktopReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        dir_ = fs::temp_directory_path() / ("tb_desktop_replay_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+    std::string Headless(const std::string& args) const {
+        return "cd " + std::string(TB_SOURCE_DIR) + " && " + TB_BINARY + " --headless " + args + " >" +
+               (dir_ / "h.err").string() + " 2>&1";
+    }
+    fs::path dir_;
+};
+
+TEST_F(DesktopReplay, AWindowsRunReplaysHeadlessToItsTraceAndStore) {
+    const std::string src = TB_SOURCE_DIR;
+    // Something stored before the run: the replay starts from it.
+    ASSERT_EQ(std::system((std::string(TB_BINARY) + " store set Level int 2 --data-dir " + (dir_ / "d").string() +
+                           " >/dev/null")
+                              .c_str()),
+              0);
+    // A finger down and dragged, a pause and a resume, a focus loss, a key, dumps and the store.
+    std::ofstream(dir_ / "run.script")
+        << "20 down 0.5 0.6\n30 move 0.3 0.6\n40 move 0.2 0.62\n45 dump Player\n60 up\n"
+           "70 press ViewPlayController.OnButtonPauseClick\n80 press PauseMenuController.OnButtonResumeClick\n"
+           "95 focus lost\n97 focus gained\n98 key W\n120 dump Player\n150 store\n150 quit\n";
+    const std::string window = "cd " + src + " && " + kWindow + TB_BINARY + " --scene game --script " +
+                               (dir_ / "run.script").string() + " --data-dir " + (dir_ / "d").string() +
+                               " --record " + (dir_ / "run.replay").string() + " --trace " +
+                               (dir_ / "d.trace").string() + " --log " + (dir_ / "d.log").string() + " >" +
+                               (dir_ / "d.err").string() + " 2>&1";
+    ASSERT_EQ(ExitCode(std::system(window.c_str())), 0) << ReadAll(dir_ / "d.err");
+
+    // Real frame times: the recording holds many different ones.
+    const std::string recording = ReadAll(dir_ / "run.replay");
+    std::istringstream lines(recording);
+    std::set<std::string> times;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" dt ") != std::string::npos) {
+            std::istringstream words(line.substr(line.find(" dt ") + 4));
+            for (std::string t; words >> t;)
+                times.insert(t);
+        }
+    EXPECT_GT(times.size(), 5u) << recording;
+
+    ASSERT_EQ(ExitCode(std::system(Headless("--replay " + (dir_ / "run.replay").string() + " --data-dir " +
+                                            (dir_ / "h").string() + " --trace " + (dir_ / "h.trace").string() +
+                                            " --log " + (dir_ / "h.log").string())
+                                       .c_str())),
+              0)
+        << ReadAll(dir_ / "h.err");
+    const std::string trace = ReadAll(dir_ / "d.trace");
+    ASSERT_NE(trace.find("\"kind\":\"store\""), std::string::npos) << trace;
+    EXPECT_EQ(ReadAll(dir_ / "h.trace"), trace);
+    EXPECT_EQ(ReadAll(dir_ / "h.log"), WithoutMachineNotes(ReadAll(dir_ / "d.log")));
+    const std::string list = std::string(TB_BINARY) + " store list --data-dir ";
+    ASSERT_EQ(std::system((list + (dir_ / "d").string() + " >" + (dir_ / "d.store").string()).c_str()), 0);
+    ASSERT_EQ(std::system((list + (dir_ / "h").string() + " >" + (dir_ / "h.store").string()).c_str()), 0);
+    EXPECT_NE(ReadAll(dir_ / "d.store").find("Level"), std::string::npos);
+    EXPECT_EQ(ReadAll(dir_ / "h.store"), ReadAll(dir_ / "d.store"));
+}
+
+// The last frame a trace names.
+long long LastFrame(const std::string& trace) {
+    long long last = 0;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("{\"frame\":")) last = std::max(last, std::stoll(line.substr(9)));
+    return last;
+}
+
+TEST_F(DesktopReplay, ARunKilledByAFatalSignalLeavesARecordingThatReplaysToTheCrash) {
+    for (const int signal : {SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(signal == SIGSEGV ? "SIGSEGV" : "SIGABRT");
+        const fs::path run = dir_ / std::to_string(signal);
+        fs::create_directories(run);
+        std::ofstream(run / "play.script") << "20 down 0.5 0.6\n40 move 0.3 0.6\n";
+        // The program's own id, so that the signal reaches it and not xvfb-run; no core file.
+        const std::string window = "cd " + std::string(TB_SOURCE_DIR) + " && ulimit -c 0 && " + kWindow +
+                                   "sh -c 'echo $$ >" + (run / "pid").string() + "; exec " + TB_BINARY +
+                                   " --scene game --script " + (run / "play.script").string() + " --data-dir " +
+                                   (run / "d").string() + " --log " + (run / "run.log").string() + "' >" +
+                                   (run / "err").string() + " 2>&1 &";
+        ASSERT_EQ(std::system(window.c_str()), 0);
+        // Until the run has played a while (its log shows the game's first view), then the signal.
+        bool playing = false;
+        for (int i = 0; i < 600 && !playing; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            playing = ReadAll(run / "run.log").find("Player entered RunState") != std::string::npos;
+        }
+        ASSERT_TRUE(playing) << ReadAll(run / "err");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const pid_t pid = std::stoi(ReadAll(run / "pid"));
+        ASSERT_EQ(::kill(pid, signal), 0);
+        for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+        fs::path crash;
+        for (const auto& entry : fs::directory_iterator(run))
+            if (entry.path().filename().string().starts_with("crash-")) crash = entry.path();
+        ASSERT_FALSE(crash.empty()) << ReadAll(run / "err");
+        EXPECT_NE(ReadAll(run / "err").find("the run's recording is " + crash.string()), std::string::npos)
+            << ReadAll(run / "err");
+        const std::string recording = ReadAll(crash);
+        const long long endFrame = std::stoll(recording.substr(recording.rfind('\n', recording.size() - 2) + 1));
+
+        ASSERT_EQ(ExitCode(std::system(Headless("--replay " + crash.string() + " --trace " +
+                                                (run / "h.trace").string() + " --log " + (run / "h.log").string())
+                                           .c_str())),
+                  0)
+            << ReadAll(dir_ / "h.err");
+        // Every frame the crashed run finished, then the frame it crashed in.
+        const std::string crashedLog = WithoutMachineNotes(ReadAll(run / "run.log"));
+        const std::string replayedLog = ReadAll(run / "h.log");
+        ASSERT_NE(crashedLog.find("Player entered RunState"), std::string::npos);
+        EXPECT_EQ(replayedLog.substr(0, crashedLog.size()), crashedLog);
+        EXPECT_EQ(LastFrame(ReadAll(run / "h.trace")), endFrame);
+
+        // The next start says where the recording is, once.
+        const std::string again = "cd " + std::string(TB_SOURCE_DIR) + " && " + kWindow + TB_BINARY +
+                                  " --scene game --frames 2 --data-dir " + (run / "d").string() + " --log " +
+                                  (run / "run2.log").string() + " >" + (run / "err2").string() + " 2>&1";
+        ASSERT_EQ(ExitCode(std::system(again.c_str())), 0) << ReadAll(run / "err2");
+        EXPECT_NE(ReadAll(run / "err2").find("the last run crashed; its recording is " + crash.string()),
+                  std::string::npos)
+            << ReadAll(run / "err2");
+        EXPECT_FALSE(fs::exists(run / "last-crash"));
+    }
+}
+
+} // namespace
