@@ -43,13 +43,15 @@ int ExitCode(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-const std::string kWindow = "xvfb-run -a -s '-screen 0 1024x1280x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null "
-                            "ASAN_OPTIONS=detect_leaks=0 ";
+const std::string kWindow =
+    "xvfb-run -a -s '-screen 0 1024x1280x24' env LIBGL_ALWAYS_SOFTWARE=1 ALSOFT_DRIVERS=null "
+    "ASAN_OPTIONS=detect_leaks=0 ";
 
 class DesktopReplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xvfb-run is not installed";
         dir_ = fs::temp_directory_path() / ("tb_desktop_replay_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -67,14 +69,15 @@ protected:
 TEST_F(DesktopReplay, AWindowsRunReplaysHeadlessToItsTraceAndStore) {
     const std::string src = TB_SOURCE_DIR;
     // Something stored before the run: the replay starts from it.
-    ASSERT_EQ(std::system((std::string(TB_BINARY) + " store set Level int 2 --data-dir " + (dir_ / "d").string() +
-                           " >/dev/null")
+    ASSERT_EQ(std::system((std::string(TB_BINARY) + " store set Level int 2 --data-dir " +
+                           (dir_ / "d").string() + " >/dev/null")
                               .c_str()),
               0);
     // A finger down and dragged, a pause and a resume, a focus loss, a key, dumps and the store.
     std::ofstream(dir_ / "run.script")
         << "20 down 0.5 0.6\n30 move 0.3 0.6\n40 move 0.2 0.62\n45 dump Player\n60 up\n"
-           "70 press ViewPlayController.OnButtonPauseClick\n80 press PauseMenuController.OnButtonResumeClick\n"
+           "70 press ViewPlayController.OnButtonPauseClick\n80 press "
+           "PauseMenuController.OnButtonResumeClick\n"
            "95 focus lost\n97 focus gained\n98 key W\n120 dump Player\n150 store\n150 quit\n";
     const std::string window = "cd " + src + " && " + kWindow + TB_BINARY + " --scene game --script " +
                                (dir_ / "run.script").string() + " --data-dir " + (dir_ / "d").string() +
@@ -95,11 +98,12 @@ TEST_F(DesktopReplay, AWindowsRunReplaysHeadlessToItsTraceAndStore) {
         }
     EXPECT_GT(times.size(), 5u) << recording;
 
-    ASSERT_EQ(ExitCode(std::system(Headless("--replay " + (dir_ / "run.replay").string() + " --data-dir " +
-                                            (dir_ / "h").string() + " --trace " + (dir_ / "h.trace").string() +
-                                            " --log " + (dir_ / "h.log").string())
-                                       .c_str())),
-              0)
+    ASSERT_EQ(
+        ExitCode(std::system(Headless("--replay " + (dir_ / "run.replay").string() + " --data-dir " +
+                                      (dir_ / "h").string() + " --trace " + (dir_ / "h.trace").string() +
+                                      " --log " + (dir_ / "h.log").string())
+                                 .c_str())),
+        0)
         << ReadAll(dir_ / "h.err");
     const std::string trace = ReadAll(dir_ / "d.trace");
     ASSERT_NE(trace.find("\"kind\":\"store\""), std::string::npos) << trace;
@@ -130,9 +134,9 @@ TEST_F(DesktopReplay, ARunKilledByAFatalSignalLeavesARecordingThatReplaysToTheCr
         // The program's own id, so that the signal reaches it and not xvfb-run; no core file.
         const std::string window = "cd " + std::string(TB_SOURCE_DIR) + " && ulimit -c 0 && " + kWindow +
                                    "sh -c 'echo $$ >" + (run / "pid").string() + "; exec " + TB_BINARY +
-                                   " --scene game --script " + (run / "play.script").string() + " --data-dir " +
-                                   (run / "d").string() + " --log " + (run / "run.log").string() + "' >" +
-                                   (run / "err").string() + " 2>&1 &";
+                                   " --scene game --script " + (run / "play.script").string() +
+                                   " --data-dir " + (run / "d").string() + " --log " +
+                                   (run / "run.log").string() + "' >" + (run / "err").string() + " 2>&1 &";
         ASSERT_EQ(std::system(window.c_str()), 0);
         // Until the run has played a while (its log shows the game's first view), then the signal.
         bool playing = false;
@@ -154,12 +158,14 @@ TEST_F(DesktopReplay, ARunKilledByAFatalSignalLeavesARecordingThatReplaysToTheCr
         EXPECT_NE(ReadAll(run / "err").find("the run's recording is " + crash.string()), std::string::npos)
             << ReadAll(run / "err");
         const std::string recording = ReadAll(crash);
-        const long long endFrame = std::stoll(recording.substr(recording.rfind('\n', recording.size() - 2) + 1));
+        const long long endFrame =
+            std::stoll(recording.substr(recording.rfind('\n', recording.size() - 2) + 1));
 
-        ASSERT_EQ(ExitCode(std::system(Headless("--replay " + crash.string() + " --trace " +
-                                                (run / "h.trace").string() + " --log " + (run / "h.log").string())
-                                           .c_str())),
-                  0)
+        ASSERT_EQ(
+            ExitCode(std::system(Headless("--replay " + crash.string() + " --trace " +
+                                          (run / "h.trace").string() + " --log " + (run / "h.log").string())
+                                     .c_str())),
+            0)
             << ReadAll(dir_ / "h.err");
         // Every frame the crashed run finished, then the frame it crashed in.
         const std::string crashedLog = WithoutMachineNotes(ReadAll(run / "run.log"));
