@@ -1,9 +1,9 @@
 // The first level's coach through the headless runner on the game scene, with the scripts of
 // tests/scenarios/coach (and the game's win script): the tap prompt and the release prompt, each
-// slowing game time without stopping it and giving it back on the frame after the finger acts; the
-// stored counter that turns the coach off once level 1 has been won; and a run in which the coach
-// never prompts, which plays frame for frame as the same run without a coach. Seed 7, 60 frames a
-// second.
+// slowing game time without stopping it and giving it back on the frame after the finger acts; a
+// pause over a prompt (frozen, then slowed again after the resume); the stored counter that turns the coach
+// off once level 1 has been won; and a run in which the coach never prompts, which plays frame for frame as
+// the same run without a coach. Seed 7, 60 frames a second.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -107,6 +107,16 @@ TEST_F(CoachScenarioTest, TheReleasePromptSlowsTimeUntilTheRelease) {
     EXPECT_EQ(run.Prompt(1), "None");
     EXPECT_EQ(run.FrameOf("Player entered DeadState"), -1);
     EXPECT_GT(run.Z(4), 55.0f);
+}
+
+TEST_F(CoachScenarioTest, APauseFreezesTimeOverThePromptAndTheResumeSlowsItAgain) {
+    const CoachRun run = Play("coach/pause");
+    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_GE(run.FrameOf("Coach showed TapPrompt"), 0);
+    EXPECT_EQ(run.FrameOf("Coach hid its prompt"), 300) << "the pause takes the prompt down";
+    EXPECT_EQ(run.Z(1), run.Z(0)) << "paused: frozen";
+    EXPECT_EQ(run.FrameOf("Coach showed TapPrompt", 1), 330) << "back on the frame of the resume";
+    EXPECT_NEAR(run.Z(3) - run.Z(2), 60 * kRunSpeed * kSlow, 0.01f) << "slowed again, not stopped";
 }
 
 TEST_F(CoachScenarioTest, WinningLevelOneStoresThatTheCoachIsNoLongerNeeded) {
