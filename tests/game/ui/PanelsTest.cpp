@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/feedback/FeedbackEvents.h"
 #include "game/ui/SettingsMenuController.h"
+#include "game/ui/UpgradeMenuController.h"
 #include "game/upgrades/UpgradesManager.h"
 #include "tests/game/ui/UiScene.h"
 
@@ -129,6 +130,29 @@ TEST(PanelsSceneTest, DeveloperMenuOpensOnEveryFifthPressAndFreezesTime) {
         EXPECT_FALSE(ui.Active(kPlay + "/CheatMenu"));
         EXPECT_TRUE(ui.Active(kPlay + "/TopBar"));
         EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    }
+}
+
+// The cost hint of an unaffordable card: "{cost}" in the authored format becomes the price, once;
+// a format without it is shown as written.
+TEST(PanelsSceneTest, TheCostHintPutsThePriceWhereTheFormatSays) {
+    UiScene ui;
+    ui.Load();
+    UpgradeMenuController* menu = ui.Get<UpgradeMenuController>(kPlay);
+    ASSERT_NE(menu, nullptr);
+    const struct {
+        const char* format;
+        int price;
+        const char* hint;
+    } cases[] = {
+        {"NEED {cost} TO BUY", 10, "NEED 10 TO BUY"},
+        {"{cost}", 1234, "1234"},
+        {"{cost} / {cost}", 7, "7 / {cost}"},
+        {"TOO DEAR", 20, "TOO DEAR"},
+    };
+    for (const auto& c : cases) {
+        menu->costHintFormat = c.format;
+        EXPECT_EQ(menu->CostHint(c.price), c.hint) << c.format;
     }
 }
 
