@@ -11,11 +11,15 @@
 // the pause takes effect and shows) and stops the frame loop until the page is visible again;
 // leaving the page saves what the frame outputs hold; a lost WebGL context pauses the same way
 // and, once restored, the renderer makes its GL objects again and the loop goes on. The screen is
-// kept awake while the game runs unpaused on a visible page.
+// kept awake while the game runs unpaused on a visible page. The phone's back gesture reaches the
+// game as Escape while the game has a use for it (engine::Platform::backWanted). A phone turned
+// sideways pauses the game as a hidden page does, behind the page's "turn your phone" screen; the
+// system's reduced-motion preference is handed to the game each frame.
 #include <emscripten/emscripten.h>
 
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -26,6 +30,7 @@
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebConsole.h"
 #include "engine/platform/web/WebPage.h"
@@ -119,7 +124,8 @@ struct WebGame {
     double lastMs = 0.0;
     bool firstDrawn = false;
     bool hidden = false, contextLost = false;
-    bool awake = false; // the wake lock is asked for
+    bool sideways = false; // the phone is held sideways: the page covers the game and it pauses
+    bool awake = false;    // the wake lock is asked for
 };
 
 void Fail(const std::string& message) {
@@ -131,6 +137,11 @@ void Fail(const std::string& message) {
 // One frame: the page's events, the session's step on the measured time, and drawing unless the
 // GL context is gone.
 void RunFrame(WebGame& game) {
+    if (const bool calm = web::WebPage::PrefersReducedMotion(); calm != Platform::prefersReducedMotion()) {
+        Platform::SetPrefersReducedMotion(calm);
+        Log::Engine(calm ? "the system asks for reduced motion: no camera shake, confetti or flashes"
+                         : "the system no longer asks for reduced motion");
+    }
     game.session->BeginFrame();
     game.canvas.PumpEvents();
     const double nowMs = emscripten_get_now();
@@ -145,6 +156,8 @@ void RunFrame(WebGame& game) {
         game.awake = awake;
         game.page.KeepAwake(awake);
     }
+    game.page.WantBack(Platform::backWanted());
+    game.page.StartScreen(Platform::startScreenShown());
     if (game.contextLost) return;
     const int w = game.canvas.drawableWidth(), h = game.canvas.drawableHeight();
     game.draw.Build(SceneManager::scenes(), Vec2(static_cast<float>(w), static_cast<float>(h)), game.list);
@@ -171,7 +184,7 @@ void Suspend(WebGame& game) {
 void Resume(WebGame& game) {
     game.canvas.QueueFocus(true);
     game.lastMs = emscripten_get_now();
-    if (!game.hidden && !game.contextLost) emscripten_resume_main_loop();
+    if (!game.hidden && !game.contextLost && !game.sideways) emscripten_resume_main_loop();
 }
 
 void WatchPage(WebGame& game) {
@@ -185,6 +198,23 @@ void WatchPage(WebGame& game) {
         Resume(game);
     };
     h.leaving = [] { FrameOutputs::End(); };
+    // Sideways, the page shows its "turn your phone" screen: the game pauses as when hidden and
+    // waits; upright again, it goes on (a paused run stays paused behind its overlay).
+    h.turned = [&game](bool sideways) {
+        if (sideways == game.sideways) return;
+        game.sideways = sideways;
+        if (sideways)
+            Suspend(game);
+        else
+            Resume(game);
+    };
+    // The back gesture is the game's Escape.
+    h.back = [&game] {
+        web::WebCanvas::QueuedEvent key{};
+        key.kind = web::WebCanvas::EventKind::Key;
+        std::snprintf(key.key, sizeof key.key, "%s", "Escape");
+        game.canvas.Queue(key);
+    };
     h.contextLost = [&game] {
         Log::Engine("WebGL context lost; paused until it is restored");
         game.contextLost = true;
@@ -246,5 +276,6 @@ int main() {
     if (PageParameter("fps", fpsText)) std::from_chars(fpsText.data(), fpsText.data() + fpsText.size(), fps);
     WatchPage(*game);
     emscripten_set_main_loop_arg(Frame, game, fps > 0 ? fps : 0, EM_FALSE);
+    if (game->sideways) emscripten_pause_main_loop(); // opened sideways: waits behind the page's screen
     return 0;
 }

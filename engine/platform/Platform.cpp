@@ -6,6 +6,8 @@ namespace {
 PlatformKind g_kind = PlatformKind::Headless;
 bool g_developerMode = false;
 bool g_backWanted = false;
+bool g_reducedMotion = false;
+bool g_startScreen = false;
 
 } // namespace
 
@@ -21,6 +23,18 @@ bool Platform::backWanted() {
 void Platform::SetBackWanted(bool wanted) {
     g_backWanted = wanted;
 }
+bool Platform::startScreenShown() {
+    return g_startScreen;
+}
+void Platform::SetStartScreenShown(bool shown) {
+    g_startScreen = shown;
+}
+bool Platform::prefersReducedMotion() {
+    return g_reducedMotion;
+}
+void Platform::SetPrefersReducedMotion(bool on) {
+    g_reducedMotion = on;
+}
 void Platform::SetKind(PlatformKind kind) {
     g_kind = kind;
 }
@@ -32,6 +46,8 @@ void Platform::Reset() {
     g_kind = PlatformKind::Headless;
     g_developerMode = false;
     g_backWanted = false;
+    g_reducedMotion = false;
+    g_startScreen = false;
 }
 
 } // namespace engine

@@ -20,6 +20,16 @@ public:
     static bool backWanted();
     static void SetBackWanted(bool wanted);
 
+    // The game stands on its start screen (main view, or a run waiting for its first press); the
+    // web page offers its fullscreen button only then.
+    static bool startScreenShown();
+    static void SetStartScreenShown(bool shown);
+
+    // The player asked the system for less motion (a browser's prefers-reduced-motion); set by
+    // the entry point, read with the game's own setting.
+    static bool prefersReducedMotion();
+    static void SetPrefersReducedMotion(bool on);
+
     static void SetKind(PlatformKind kind);
     static void SetDeveloperMode(bool on);
     // Back to a headless platform without developer mode, back wanted by nothing.

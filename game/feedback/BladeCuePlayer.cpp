@@ -13,6 +13,7 @@
 #include "game/feedback/FeedbackEvents.h"
 #include "game/player/ProjectileController.h"
 #include "game/player/ProjectileThrower.h"
+#include "game/storage/GameSettingsManager.h"
 
 namespace Korvel {
 
@@ -61,6 +62,7 @@ void BladeCuePlayer::OnDeactivate() {
 
 void BladeCuePlayer::OnBladeReturned() {
     if (!flash_ || readySeconds <= 0.0f) return;
+    if (GameSettingsManager::MotionReduced()) return; // no flashes for a player who asked for calm
     readyLeft = readySeconds;
     flash_->SetEnabled(true);
     AdvanceFlash(0.0f);

@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameMotor.h"
+#include "game/storage/GameSettingsManager.h"
 
 namespace Korvel {
 
@@ -53,7 +54,7 @@ void HitFeedbackPlayer::OnFirstFrame() {
 
 void HitFeedbackPlayer::OnEnemyHit(const EnemyHit& hit) {
     ShowNumber(hit);
-    if (hit.enemy) FlashBody(*hit.enemy);
+    if (hit.enemy && !GameSettingsManager::MotionReduced()) FlashBody(*hit.enemy);
 }
 
 void HitFeedbackPlayer::ShowNumber(const EnemyHit& hit) {

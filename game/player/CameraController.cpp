@@ -10,6 +10,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "game/core/GameMotor.h"
 #include "game/core/LevelManager.h"
+#include "game/storage/GameSettingsManager.h"
 
 namespace Korvel {
 
@@ -65,6 +66,7 @@ void CameraController::ResetCameraRotation() {
 }
 
 void CameraController::PlayConfettiParticles() {
+    if (GameSettingsManager::MotionReduced()) return; // the player asked for less motion
     if (psConfettiLeft) psConfettiLeft->Play();
     if (psConfettiRight) psConfettiRight->Play();
     if (psConfettiMiddle) psConfettiMiddle->Play();
@@ -81,6 +83,8 @@ engine::Sequence CameraController::Shake(float fDelay, float fDuration, float fS
         co_await engine::Seconds(fDelay);
     else
         co_await engine::NextFrame();
+    // Reduced motion: the sequence keeps its timing, the camera stays still.
+    if (GameSettingsManager::MotionReduced()) co_return;
     if (engine::Camera* camera = engine::Camera::Main(scene()))
         camShakeTweener = engine::TweenSystem::Of(scene()).ShakePosition(
             camera->transform(), fDuration, fStrength, nVibrato, fRandomness, bFadeOut);

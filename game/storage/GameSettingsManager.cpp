@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/data/Codecs.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/storage/StorageKeys.h"
 #include "game/storage/StoredValues.h"
@@ -65,6 +66,20 @@ std::string GameSettingsManager::GetPlayerName() const {
 
 void GameSettingsManager::SetPlayerName(const std::string& str) {
     engine::Store().SetString(strPlayerName, str.empty() ? std::string(strPlayerNameDefault) : str);
+}
+
+int GameSettingsManager::GetReducedMotionIsEnabled() const {
+    return StoredValues::GetInt(strReducedMotion);
+}
+
+void GameSettingsManager::SetReducedMotionIsEnabled(int nEnabled) {
+    ChangeFlag(strReducedMotion, StorageKeys::kReducedMotionDefault, nEnabled, OnReducedMotionChanged);
+}
+
+bool GameSettingsManager::MotionReduced() {
+    if (engine::Platform::prefersReducedMotion()) return true;
+    if (GameSettingsManager* settings = Instance()) return settings->GetReducedMotionIsEnabled() > 0;
+    return StoredValues::GetInt(strReducedMotion) > 0;
 }
 
 int GameSettingsManager::ReadVibrationIsEnabled() {

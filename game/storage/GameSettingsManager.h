@@ -1,7 +1,7 @@
 // GameSettingsManager: the player's settings in the key-value store (music, sound effects,
-// vibration, reminders, usage agreement, player name). It keeps no copy: every read goes to the
-// store. A flag setter that changes the stored value raises the setting's event after storing it,
-// so a handler reads the new value back through the getter.
+// vibration, reminders, usage agreement, player name, reduced motion). It keeps no copy: every read goes to
+// the store. A flag setter that changes the stored value raises the setting's event after storing it, so a
+// handler reads the new value back through the getter.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@ public:
     using OnRemainderActivationChangedDelegate = void();
     using OnVibrationActivationChangedDelegate = void();
     using OnUsageAgreementAcceptanceChangedDelegate = void();
+    using OnReducedMotionChangedDelegate = void();
 
     static constexpr const char* strPlayerNameDefault = "Player";
 
@@ -28,6 +29,7 @@ public:
     EventOf<OnRemainderActivationChangedDelegate> OnRemainderActivationChanged;
     EventOf<OnVibrationActivationChangedDelegate> OnVibrationActivationChanged;
     EventOf<OnUsageAgreementAcceptanceChangedDelegate> OnUsageAgreementAcceptanceChanged;
+    EventOf<OnReducedMotionChangedDelegate> OnReducedMotionChanged;
 
     static void DescribeFields(engine::Fields<GameSettingsManager>&) {}
 
@@ -45,6 +47,12 @@ public:
     // An empty name stores the default name.
     void SetPlayerName(const std::string& str);
 
+    // Reduced motion: no camera shake, no confetti, no flashes ("ReducedMotion", off by default).
+    int GetReducedMotionIsEnabled() const;
+    void SetReducedMotionIsEnabled(int nEnabled);
+    // Motion is reduced: by the setting, or because the player asked the system for less motion.
+    static bool MotionReduced();
+
     // The vibration flag as the haptics read it, also when no settings manager is in the scene.
     static int ReadVibrationIsEnabled();
 
@@ -55,6 +63,7 @@ private:
     static constexpr const char* strSfxEnabled = "SfxEnabled";
     static constexpr const char* strRemainderEnabled = "RemainderEnabled";
     static constexpr const char* strVibrationEnabled = "VibrationEnabled";
+    static constexpr const char* strReducedMotion = "ReducedMotion";
 
     template <class Event> void ChangeFlag(const char* key, int defaultValue, int value, Event& changed);
 };

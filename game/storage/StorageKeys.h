@@ -47,8 +47,10 @@ inline constexpr const char* kVibrationEnabled = "VibrationEnabled";            
 inline constexpr const char* kRemainderEnabled = "RemainderEnabled";             // int flag, 1
 inline constexpr const char* kUsageAgreementAccepted = "UsageAgreementAccepted"; // int flag, 0
 inline constexpr const char* kPlayerName = "PlayerName";                         // string, "Player"
+inline constexpr const char* kReducedMotion = "ReducedMotion";                   // int flag, 0
 inline constexpr int32_t kSettingOnDefault = 1;
 inline constexpr int32_t kUsageAgreementAcceptedDefault = 0;
+inline constexpr int32_t kReducedMotionDefault = 0;
 inline constexpr const char* kPlayerNameDefault = "Player";
 
 } // namespace Korvel::StorageKeys

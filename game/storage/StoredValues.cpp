@@ -82,6 +82,7 @@ const std::vector<KeyRule>& Rules() {
         Int(K::kRemainderEnabled, K::kSettingOnDefault),
         Int(K::kUsageAgreementAccepted, K::kUsageAgreementAcceptedDefault),
         String(K::kPlayerName, K::kPlayerNameDefault),
+        Int(K::kReducedMotion, K::kReducedMotionDefault),
     };
     return rules;
 }

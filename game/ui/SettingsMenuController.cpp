@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Operations.h"
+#include "engine/ui/Text.h"
 #include "game/player/PlayerController.h"
 #include "game/storage/GameSettingsManager.h"
 #include "game/ui/PauseMenuController.h"
@@ -36,6 +37,9 @@ void SettingsMenuController::DescribeFields(engine::Fields<SettingsMenuControlle
     f.Field("audioOffSprite", &SettingsMenuController::audioOffSprite);
     f.Field("hapticsOnSprite", &SettingsMenuController::hapticsOnSprite);
     f.Field("hapticsOffSprite", &SettingsMenuController::hapticsOffSprite);
+    f.Field("motionLabel", &SettingsMenuController::motionLabel);
+    f.Field("motionOnText", &SettingsMenuController::motionOnText);
+    f.Field("motionOffText", &SettingsMenuController::motionOffText);
 }
 
 void SettingsMenuController::ActivateSettingsMenu() {
@@ -49,6 +53,7 @@ void SettingsMenuController::ActivateSettingsMenu() {
         ShowSpriteOn(hapticsButton,
                      settings->GetVibrationIsEnabled() != 0 ? hapticsOnSprite : hapticsOffSprite);
     }
+    ShowMotion();
 }
 
 void SettingsMenuController::DeactivateSettingsMenu() {
@@ -84,10 +89,23 @@ void SettingsMenuController::HapticsButton() {
     }
 }
 
+void SettingsMenuController::MotionButton() {
+    GameSettingsManager* settings = GameSettingsManager::Instance();
+    if (!settings) return;
+    settings->SetReducedMotionIsEnabled(settings->GetReducedMotionIsEnabled() > 0 ? 0 : 1);
+    ShowMotion();
+}
+
+void SettingsMenuController::ShowMotion() {
+    if (motionLabel)
+        motionLabel->SetText(GameSettingsManager::MotionReduced() ? motionOffText : motionOnText);
+}
+
 TB_REGISTER_COMPONENT(SettingsMenuController, 0)
 TB_BIND_OPERATION(SettingsMenuController, ActivateSettingsMenu)
 TB_BIND_OPERATION(SettingsMenuController, DeactivateSettingsMenu)
 TB_BIND_OPERATION(SettingsMenuController, AudioButton)
 TB_BIND_OPERATION(SettingsMenuController, HapticsButton)
+TB_BIND_OPERATION(SettingsMenuController, MotionButton)
 
 } // namespace Korvel

@@ -1,7 +1,9 @@
 // SettingsMenuController: the settings panel of the play screen. Opening it freezes game time (and,
 // before the run has started moving, hides the upgrade panel); closing it undoes both, time running
-// again unless the pause or the developer menu still holds it (PauseMenuController's rule). Its two
-// buttons switch audio (music and effects together) and vibration, and show the new state.
+// again unless the pause or the developer menu still holds it (PauseMenuController's rule). Its
+// buttons switch audio (music and effects together), vibration and reduced motion (no camera
+// shake, confetti or flashes), and show the new state; the motion button's label says whether the
+// effects are on, as the authored texts put it.
 #pragma once
 
 #include <string>
@@ -10,7 +12,8 @@
 
 namespace engine::ui {
 class Button;
-}
+class Text;
+} // namespace engine::ui
 
 namespace Korvel {
 
@@ -25,6 +28,9 @@ public:
     std::string audioOffSprite;
     std::string hapticsOnSprite;
     std::string hapticsOffSprite;
+    engine::ui::Text* motionLabel = nullptr;
+    std::string motionOnText;  // the effects play
+    std::string motionOffText; // motion is reduced (by this setting or the system's preference)
 
     static void DescribeFields(engine::Fields<SettingsMenuController>& f);
 
@@ -33,8 +39,11 @@ public:
     bool IsOpen() const { return open_; }
     void AudioButton();
     void HapticsButton();
+    void MotionButton();
 
 private:
+    void ShowMotion();
+
     bool open_ = false;
 };
 

@@ -69,11 +69,108 @@ describe("the phone", () => {
   }, { load: true });
 
   phoneTest("a touch held and released starts the run and throws, and starts the sound", async (phone) => {
+    // The browser runs with the autoplay policy of a phone (a gesture first): before the first
+    // touch the game's audio is made but held suspended.
+    await phone.page.waitForFunction(() => window.audioContexts && audioContexts.length > 0);
+    assert.equal(await phone.page.evaluate(() => audioContexts[0].state), "suspended", "audio ran before any gesture");
     await holdAndRelease(phone);
     await waitForLine(phone, /^Player entered RunState$/);
     await waitForLine(phone, /^Projectile entered ThrowedState$/);
     await phone.page.waitForFunction(() => audioContexts[0].state === "running");
     assert.deepEqual(phone.problems, []);
+  });
+
+  // The back gesture comes to the page as the way back from its own history entry.
+  const ownEntry = (phone) => phone.page.evaluate(() => !!(history.state && history.state.tetherblade === "back"));
+  const goBack = (phone) => phone.page.evaluate(() => history.back());
+
+  phoneTest("the back gesture pauses a run and resumes it, and the page stays", async (phone) => {
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+    await phone.page.waitForFunction(() => history.state && history.state.tetherblade === "back");
+    await goBack(phone);
+    await waitForLine(phone, /GameMotor.PauseGame/);
+    await framesGoOn(phone);
+    assert.equal((await probe(phone, "PauseOverlay")).active, true);
+    // Paused, back still has a use (resume): the page's entry is put back on top.
+    await phone.page.waitForFunction(() => history.state && history.state.tetherblade === "back");
+    await goBack(phone);
+    await waitForLine(phone, /GameMotor.ResumeGame/);
+    await framesGoOn(phone);
+    const states = phone.lines.filter((l) => /GameMotor.SetState/.test(l));
+    assert.match(states[states.length - 1], /PLAYING$/);
+    assert.match(phone.page.url(), /tetherblade\.html/);
+    assert.deepEqual(phone.problems, []);
+  });
+
+  phoneTest("Escape on the keyboard pauses a run", async (phone) => {
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+    await phone.page.keyboard.press("Escape");
+    await waitForLine(phone, /GameMotor.PauseGame/);
+  });
+
+  phoneTest("on the finish view the back gesture does nothing and the page keeps no entry of its own", async (phone) => {
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+    await phone.page.waitForFunction(() => history.state && history.state.tetherblade === "back");
+    await phone.page.keyboard.press("w"); // the developer key that wins the level
+    await waitForLine(phone, /GameMotor.FinishGame/);
+    await goBack(phone); // the entry left from the run: the game does nothing with this back
+    await framesGoOn(phone);
+    assert.equal(await ownEntry(phone), false, "the page put its entry back with nothing for back to do");
+    assert.ok(!phone.lines.some((l) => /GameMotor.(PauseGame|ResumeGame|ExitGame)/.test(l)), "back changed the game");
+    assert.match(phone.page.url(), /tetherblade\.html/);
+  }, { query: "?dev" });
+
+  phoneTest("in a browser tab the start screen offers fullscreen; a tap goes fullscreen and the button goes", async (phone) => {
+    const button = phone.page.locator("#fullscreen");
+    await button.waitFor({ state: "visible" });
+    assert.equal(await button.getAttribute("aria-label"), "Play fullscreen");
+    await button.tap();
+    await phone.page.waitForFunction(() => !!document.fullscreenElement);
+    await button.waitFor({ state: "hidden" });
+    assert.deepEqual(phone.problems, []);
+  });
+
+  phoneTest("a run under way shows no fullscreen button", async (phone) => {
+    await phone.page.locator("#fullscreen").waitFor({ state: "visible" });
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+    await phone.page.locator("#fullscreen").waitFor({ state: "hidden" });
+  });
+
+  phoneTest("held sideways the page asks to turn the phone and the run pauses; upright, the game goes on paused", async (phone) => {
+    const turn = phone.page.locator("#turn");
+    assert.equal(await turn.isVisible(), false);
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+    await phone.page.setViewportSize({ width: 844, height: 390 });
+    await waitForLine(phone, /GameMotor.PauseGame/);
+    assert.equal(await turn.isVisible(), true);
+    assert.match(await turn.innerText(), /Turn your phone upright/);
+    const stopped = await frames(phone);
+    await sleep(1000);
+    assert.ok((await frames(phone)) - stopped <= 1, "the game went on drawing behind the turn screen");
+    await phone.page.setViewportSize({ width: 390, height: 844 });
+    await framesGoOn(phone);
+    assert.equal(await turn.isVisible(), false);
+    assert.equal((await probe(phone, "PauseOverlay")).active, true);
+    assert.deepEqual(phone.problems, []);
+  });
+
+  test("the system's reduced-motion preference reaches the game", async () => {
+    for (const reducedMotion of ["reduce", "no-preference"]) {
+      const context = await browser.newContext({ ...phoneProfile, reducedMotion });
+      try {
+        const phone = await openPhone(browser, page(), { context });
+        await waitForLine(phone, gameShown);
+        const said = phone.lines.some((l) => /the system asks for reduced motion/.test(l));
+        assert.equal(said, reducedMotion === "reduce", reducedMotion);
+      } finally {
+        await context.close();
+      }
+    }
   });
 
   phoneTest("an interrupted touch cancels the aim without a throw or a warning", async (phone) => {

@@ -53,8 +53,11 @@ export function countingRelay(target) {
   })));
 }
 
+// Chromium with a phone's autoplay policy: no sound until the document has had a user activation
+// (the policy named user-gesture-required holds back media elements only and lets a Web Audio
+// context run at once, so a test of the audio unlock could not fail under it).
 export async function launch() {
-  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
+  const args = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=document-user-activation-required"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox"); // Chromium's sandbox refuses root
   return chromium.launch({ executablePath: process.env.TB_CHROMIUM || "/usr/bin/chromium", args });
 }

@@ -178,4 +178,15 @@ TEST_F(UiScenarioTest, PauseFreezesTheRunnerUntilResume) {
     EXPECT_NE(run.Nth("dump", 2, "Player")["position"], paused);
 }
 
+TEST_F(UiScenarioTest, MotionSwitchStoresReducedMotionAndSaysSo) {
+    const ScenarioRun run = Play("motion");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string label = "/UI/Play/SettingsPanel/Panel/Motion/Label";
+    EXPECT_EQ(Field(run.Nth("dump", 0, label), "Text", "text"), "SHAKE & FLASH: ON");
+    EXPECT_EQ(run.Stored(0, "ReducedMotion"), 1);
+    EXPECT_EQ(Field(run.Nth("dump", 1, label), "Text", "text"), "SHAKE & FLASH: OFF");
+    EXPECT_EQ(run.Stored(1, "ReducedMotion"), 0);
+    EXPECT_EQ(Field(run.Nth("dump", 2, label), "Text", "text"), "SHAKE & FLASH: ON");
+}
+
 } // namespace
