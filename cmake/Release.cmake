@@ -12,10 +12,12 @@ set(TB_ASSET_COMMANDS
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${TB_BUILD_ASSETS}"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/assets" "${TB_BUILD_ASSETS}")
 set(TB_ASSET_DEPENDS ${TB_ASSET_FILES})
+# The shipped glyphs and the languages' glyph packs (CMakeLists.txt, tb_bake_glyphs) are baked there
+# too, beside the TrueType file.
 if(TARGET tb_font_bake)
-    list(APPEND TB_ASSET_COMMANDS COMMAND tb_font_bake "${TB_FONT_TTF}"
-        "${TB_BUILD_ASSETS}/fonts/DejaVuSans-Bold.glyphs")
-    list(APPEND TB_ASSET_DEPENDS tb_font_bake)
+    list(APPEND TB_ASSET_COMMANDS COMMAND tb_font_bake --strings "${CMAKE_SOURCE_DIR}/assets/strings"
+        --font "${TB_FONT_TTF}" --cjk "${TB_CJK_FONT}" --out "${TB_BUILD_ASSETS}/fonts")
+    list(APPEND TB_ASSET_DEPENDS tb_font_bake "${TB_CJK_FONT}")
 endif()
 add_custom_command(OUTPUT "${TB_ASSETS_STAMP}" ${TB_ASSET_COMMANDS}
     COMMAND ${CMAKE_COMMAND} -E touch "${TB_ASSETS_STAMP}"
@@ -42,7 +44,11 @@ set(TB_DOC_DIR "share/doc/tetherblade")
 install(TARGETS tetherblade RUNTIME DESTINATION bin)
 install(DIRECTORY "${CMAKE_SOURCE_DIR}/assets" DESTINATION "${TB_DATA_DIR}")
 if(TARGET tb_font_bake)
-    install(FILES "${TB_BUILD_ASSETS}/fonts/DejaVuSans-Bold.glyphs" DESTINATION "${TB_DATA_DIR}/assets/fonts")
+    set(TB_INSTALLED_GLYPHS "${TB_BUILD_ASSETS}/fonts/DejaVuSans-Bold.glyphs")
+    foreach(pack ${TB_GLYPH_PACKS})
+        list(APPEND TB_INSTALLED_GLYPHS "${TB_BUILD_ASSETS}/fonts/glyphs-${pack}.glyphs")
+    endforeach()
+    install(FILES ${TB_INSTALLED_GLYPHS} DESTINATION "${TB_DATA_DIR}/assets/fonts")
 endif()
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/tetherblade.desktop" DESTINATION share/applications)
 foreach(size 16 24 32 48 64 128 256 512)

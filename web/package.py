@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Packages the linked web build in place (build/web): the manifest and icons beside the page, the
+glyph packs of the languages whose letters the first load leaves out (fetched when chosen), the
 service worker stamped with this build's name and file list, and a gzip and a brotli copy next to
 every file a server sends compressed. Run by the build after each link:
 
@@ -16,6 +17,14 @@ WEB = os.path.dirname(os.path.abspath(__file__))
 GAME = ["tetherblade.html", "tetherblade.js", "tetherblade.wasm", "tetherblade.data"]
 ICONS = ["icon-192.png", "icon-512.png"]
 COMPRESSED = GAME + ["sw.js", "manifest.webmanifest"]
+
+
+def glyph_packs(build):
+    """The glyph packs the build baked (package/glyphs-*.glyphs), by file name."""
+    folder = os.path.join(build, "package")
+    if not os.path.isdir(folder):
+        return []
+    return sorted(n for n in os.listdir(folder) if n.startswith("glyphs-") and n.endswith(".glyphs"))
 
 
 def copy_if_changed(source, target):
@@ -54,6 +63,9 @@ def main():
     copy_if_changed(os.path.join(WEB, "manifest.webmanifest"), os.path.join(build, "manifest.webmanifest"))
     for icon in ICONS:
         copy_if_changed(os.path.join(WEB, "icons", icon), os.path.join(build, icon))
+    packs = glyph_packs(build)
+    for pack in packs:
+        copy_if_changed(os.path.join(build, "package", pack), os.path.join(build, pack))
 
     files = GAME + ["manifest.webmanifest"] + ICONS
     digest = hashlib.sha256()
@@ -62,11 +74,16 @@ def main():
             digest.update(name.encode() + b"\0" + f.read())
     with open(os.path.join(WEB, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
-    worker = worker.replace("@BUILD@", digest.hexdigest()[:16])
     worker = worker.replace("@FILES@", "[" + ", ".join('"%s"' % n for n in files) + "]")
+    # The packs are not fetched at install (they are not part of the first visit) but are named in
+    # the build's stamp, so a changed pack comes with a new worker and cache.
+    for pack in packs:
+        with open(os.path.join(build, pack), "rb") as f:
+            digest.update(pack.encode() + b"\0" + f.read())
+    worker = worker.replace("@BUILD@", digest.hexdigest()[:16])
     write_if_changed(os.path.join(build, "sw.js"), worker.encode("utf-8"))
 
-    for name in COMPRESSED:
+    for name in COMPRESSED + packs:
         compress(os.path.join(build, name))
 
 

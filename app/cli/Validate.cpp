@@ -11,6 +11,7 @@
 
 #include "engine/data/Fields.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/StringTableFile.h"
 #include "engine/scene/Scene.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +42,39 @@ bool HoldsObjects(const std::string& path) {
     } catch (...) {
         return false;
     }
+}
+
+// A string table (strings/<language>.json) or the language list (strings/languages.json); a table
+// must carry every id of the English table and no other.
+bool ValidStrings(const fs::path& dir, const std::string& rel, const std::string& display,
+                  std::ostream& out) {
+    std::string error;
+    const std::string name = fs::path(rel).stem().string();
+    if (name == "languages") {
+        std::vector<std::string> languages;
+        if (!engine::ReadLanguageList((dir / rel).string(), languages, error)) {
+            out << display << error.substr(error.find(": ")) << "\n";
+            return false;
+        }
+        return true;
+    }
+    engine::locale::StringTable table, english;
+    if (!engine::ReadStringTable((dir / rel).string(), name, table, error) ||
+        !engine::ReadStringTable((dir / "strings/en.json").string(), "en", english, error)) {
+        out << error << "\n";
+        return false;
+    }
+    for (const auto& [id, entry] : english.entries)
+        if (!table.Find(id)) {
+            out << display << ": /" << id << ": missing (the English table has it)\n";
+            return false;
+        }
+    for (const auto& [id, entry] : table.entries)
+        if (!english.Find(id)) {
+            out << display << ": /" << id << ": not in the English table\n";
+            return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -88,6 +122,12 @@ int RunValidate(const std::string& assetsDir, std::ostream& out) {
     for (const std::string& rel : files) {
         if (rel.rfind("scenes/", 0) == 0 && rel.find('/', 7) == std::string::npos) continue;
         const std::string display = prefix + "/" + rel;
+        if (rel.rfind("strings/", 0) == 0) {
+            const bool ok = ValidStrings(dir, rel, display, out);
+            if (ok) out << "ok " << display << "\n";
+            allGood = allGood && ok;
+            continue;
+        }
         if (included.count(display)) {
             out << "ok " << display << "\n";
             continue;

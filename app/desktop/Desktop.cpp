@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "app/session/Options.h"
 #include "app/session/Session.h"
 #include "engine/audio/openal/OpenAlDevice.h"
+#include "engine/locale/LanguageMatch.h"
 #include "engine/platform/sdl/SdlRumble.h"
 
 namespace engine {
@@ -49,6 +51,11 @@ PlatformHooks DesktopHooks(const RunOptions& o, sdl::SdlRumble*& rumble) {
             return static_cast<uint64_t>(FrameClock::Clock::now().time_since_epoch().count());
         };
     hooks.defaultDataDir = PrefPath;
+    // The system's language (LC_ALL, LC_MESSAGES, LANG); screenshots are the same on every machine.
+    if (o.screenshot.empty())
+        hooks.languages = [] {
+            return engine::locale::PosixLanguages([](const char* name) { return std::getenv(name); });
+        };
     hooks.openStore = OpenNativeStore;
     hooks.audio = CreateOpenAlDevice;
     hooks.haptics = [&rumble] {

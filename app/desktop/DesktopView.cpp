@@ -17,7 +17,7 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 
 } // namespace
 
-ViewArt::ViewArt(const std::string& assetRoot) {
+ViewArt::ViewArt(const std::string& assetRoot) : packs(font, atlas, assetRoot + "/assets/fonts") {
     atlas.ReserveRows(render::Atlas::kSize, render::Atlas::kSize / 2);
     atlas.SetSpriteDirectory(assetRoot + "/assets/sprites");
     font.Load(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf", atlas, &fontWarning);
@@ -67,6 +67,7 @@ DrawTimes DesktopView::Draw() {
     const Clock::time_point buildStart = Clock::now();
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     const Vec2 viewport(static_cast<float>(w), static_cast<float>(h));
+    art_->packs.Update();
     art_->draw.Build(SceneManager::scenes(), viewport, list_);
     const Clock::time_point submitStart = Clock::now();
     times.calls = renderer_.Render(list_, art_->atlas, w, h);

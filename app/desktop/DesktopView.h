@@ -16,6 +16,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlyphPacks.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/render/gl/GlRenderer.h"
 
@@ -34,7 +35,8 @@ struct ViewArt {
     render::Atlas atlas;
     render::Font font;
     render::SceneDraw draw{atlas, font};
-    std::string fontWarning; // logged when the view is shown, after the GL description
+    render::GlyphPacks packs; // the chosen language's letters beyond the shipped ones
+    std::string fontWarning;  // logged when the view is shown, after the GL description
 };
 
 class DesktopView {

@@ -21,6 +21,7 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvents.h"
+#include "engine/locale/Locale.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiHooks.h"
@@ -68,6 +69,7 @@ void Session::SetUp() {
     engine::Platform::SetDeveloperMode(options_.developerMode);
     if (hooks_.screenSize) engine::Input::SetScreenSize(*hooks_.screenSize);
     engine::ui::InstallInputHooks(); // the UI's hit test and the scripted press
+    if (hooks_.languages) engine::locale::Locale::SetSystemLanguages(hooks_.languages());
 
     // Seed: the run's, else the platform's; a run reads no clock unless its platform says so.
     seed_ = options_.seed ? *options_.seed : hooks_.seed ? hooks_.seed() : 0;

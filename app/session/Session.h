@@ -90,6 +90,8 @@ struct PlatformHooks {
     std::string assetRoot;                  // the directory holding assets/; empty: found (AssetRoot.h)
     std::function<uint64_t()> seed;         // the seed when none is given
     std::function<std::string()> defaultDataDir;
+    // The languages the system's user asks for, most wanted first (none: English, as headless).
+    std::function<std::vector<std::string>()> languages;
     // The store of a data directory; empty: an in-memory store.
     std::function<std::unique_ptr<engine::KeyValueStore>(const std::string& dataDir)> openStore;
     std::function<std::unique_ptr<engine::AudioDevice>()> audio;

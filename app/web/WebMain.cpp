@@ -33,8 +33,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebConsole.h"
+#include "engine/platform/web/WebFetch.h"
+#include "engine/platform/web/WebLanguages.h"
 #include "engine/platform/web/WebPage.h"
 #include "engine/platform/web/WebVibration.h"
+#include "engine/render/GlyphPacks.h"
 #include "engine/render/SceneDraw.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/scene/FrameOutputs.h"
@@ -107,6 +110,7 @@ PlatformHooks WebHooks(web::WebConsoleSink& console) {
     hooks.audio = CreateOpenAlDevice; // the browser starts the audio on the first touch
     hooks.haptics = [] { return std::make_unique<web::WebVibration>(); };
     hooks.console = &console;
+    hooks.languages = web::BrowserLanguages;
     return hooks;
 }
 
@@ -120,6 +124,9 @@ struct WebGame {
     render::Atlas atlas;
     render::Font font;
     render::SceneDraw draw{atlas, font};
+    // The chosen language's letters beyond the shipped ones, fetched from beside the page.
+    render::GlyphPacks packs{
+        font, atlas, "", [](const std::string& file, auto done) { web::FetchFile(file, std::move(done)); }};
     render::DrawList list;
     double lastMs = 0.0;
     bool firstDrawn = false;
@@ -160,6 +167,7 @@ void RunFrame(WebGame& game) {
     game.page.StartScreen(Platform::startScreenShown());
     if (game.contextLost) return;
     const int w = game.canvas.drawableWidth(), h = game.canvas.drawableHeight();
+    game.packs.Update();
     game.draw.Build(SceneManager::scenes(), Vec2(static_cast<float>(w), static_cast<float>(h)), game.list);
     game.renderer.Render(game.list, game.atlas, w, h);
     if (!game.firstDrawn) {

@@ -12,11 +12,13 @@
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/input/PressHook.h"
+#include "engine/locale/Locale.h"
 #include "engine/platform/Focus.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/TextScale.h"
 
 namespace engine {
 namespace {
@@ -36,6 +38,8 @@ void ResetProcessState() {
     Haptics::SetBackend(nullptr);
     Analytics::Reset();
     Random::Reset();
+    locale::Locale::Reset();
+    ui::SetTextScale(1.0f);
     SetSequenceFrame(0);
     SceneManager::SetAssetRoot(".");
     SceneManager::SetSceneFiles(nullptr);

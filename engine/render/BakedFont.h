@@ -37,8 +37,22 @@ struct BakedFont {
     static bool Parse(const uint8_t* bytes, size_t size, BakedFont& out, std::string& error);
 };
 
+// Glyphs to rasterise from one font: its bytes, the face of a collection (".ttc"), the code points.
+struct GlyphSource {
+    const std::vector<uint8_t>* font = nullptr;
+    int face = 0;
+    std::vector<uint32_t> codepoints;
+};
+
 // Rasterises the printable ASCII code points of a TrueType font at pixelSize. Not part of the web
 // build, which only reads baked fonts.
 bool RasteriseFont(const std::vector<uint8_t>& ttf, float pixelSize, BakedFont& out, std::string& error);
+// Rasterises the sources' glyphs into one baked font whose line metrics are those of `metrics` at
+// pixelSize; every source is drawn at the same em size as `metrics`, so letters of another script
+// sit beside its own at a matching size. A code point a source's font lacks is left out and listed
+// in *missing when given.
+bool RasteriseGlyphs(const std::vector<uint8_t>& metrics, const std::vector<GlyphSource>& sources,
+                     float pixelSize, BakedFont& out, std::string& error,
+                     std::vector<uint32_t>* missing = nullptr);
 
 } // namespace engine::render

@@ -1,35 +1,12 @@
 // Loading a font's glyphs into the atlas and the left-to-right layout with kerning-free advances.
 #include "engine/render/Font.h"
 
+#include <algorithm>
+
 #include "engine/core/File.h"
 #include "engine/core/Log.h"
 
 namespace engine::render {
-
-uint32_t NextCodepoint(std::string_view s, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-    uint8_t c = byte(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + 0) {
-        ++i;
-        return '?';
-    }
-    uint32_t cp = c & (0x3Fu >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        uint8_t b = byte(i + static_cast<size_t>(k));
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return '?';
-        }
-        cp = (cp << 6) | (b & 0x3Fu);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
-}
 
 namespace {
 
@@ -92,6 +69,32 @@ bool Font::Load(const std::string& path, Atlas& atlas, std::string* warning) {
 }
 
 bool Font::Add(const BakedFont& baked, Atlas& atlas, std::string* warning) {
+    bakeSize_ = baked.bakeSize;
+    ascent_ = baked.ascent;
+    lineHeight_ = baked.lineHeight;
+    if (!Place(baked, atlas, 1.0f, true, warning)) return false;
+    loaded_ = true;
+    return true;
+}
+
+bool Font::AddPack(const BakedFont& pack, Atlas& atlas, std::string* warning) {
+    if (!loaded_) return Warn("glyph pack before its font", warning);
+    return Place(pack, atlas, bakeSize_ / pack.bakeSize, false, warning);
+}
+
+bool Font::LoadPack(const std::string& path, Atlas& atlas, std::string* warning) {
+    BakedFont baked;
+    std::string error;
+    if (ReadFont(path, baked, error)) return AddPack(baked, atlas, warning);
+    return Warn(error, warning);
+}
+
+bool Font::Has(uint32_t cp) const {
+    if (cp < glyphs_.size()) return glyphs_[cp].present;
+    return more_.count(cp) != 0;
+}
+
+bool Font::Place(const BakedFont& baked, Atlas& atlas, float scale, bool replace, std::string* warning) {
     const int w = baked.width, h = baked.height;
     if (baked.alpha.size() != static_cast<size_t>(w) * static_cast<size_t>(h))
         return Warn("baked font's bitmap is not its size", warning);
@@ -102,26 +105,27 @@ bool Font::Add(const BakedFont& baked, Atlas& atlas, std::string* warning) {
             atlas.SetPixel(ax + i, ay + j, 255, 255, 255, baked.alpha[static_cast<size_t>(j) * w + i]);
     atlas.Touch();
 
-    bakeSize_ = baked.bakeSize;
-    ascent_ = baked.ascent;
-    lineHeight_ = baked.lineHeight;
-    glyphs_.assign(256, Glyph{});
+    if (replace) {
+        glyphs_.assign(256, Glyph{});
+        more_.clear();
+    }
     const float s = 1.0f / Atlas::kSize;
     for (const BakedGlyph& p : baked.glyphs) {
-        if (p.codepoint >= glyphs_.size()) continue;
-        Glyph& g = glyphs_[p.codepoint];
-        g.offsetMin = {p.xoff, p.yoff};
-        g.offsetMax = {p.xoff2, p.yoff2};
+        if (!replace && Has(p.codepoint)) continue;
+        Glyph& g = p.codepoint < glyphs_.size() ? glyphs_[p.codepoint] : more_[p.codepoint];
+        g.offsetMin = Vec2(p.xoff, p.yoff) * scale;
+        g.offsetMax = Vec2(p.xoff2, p.yoff2) * scale;
         g.uv = {(ax + p.x0) * s, (ay + p.y0) * s, (ax + p.x1) * s, (ay + p.y1) * s};
-        g.advance = p.advance;
+        g.advance = p.advance * scale;
         g.present = true;
     }
-    loaded_ = true;
     return true;
 }
 
 const Font::Glyph* Font::Find(uint32_t cp) const {
     if (cp < glyphs_.size() && glyphs_[cp].present) return &glyphs_[cp];
+    if (cp >= glyphs_.size())
+        if (auto it = more_.find(cp); it != more_.end()) return &it->second;
     if ('?' < glyphs_.size() && glyphs_['?'].present) return &glyphs_['?'];
     return nullptr;
 }
@@ -149,6 +153,18 @@ void Font::Layout(std::string_view text, float pixelSize, std::vector<GlyphQuad>
     }
     width = std::max(width, x);
     size = {width, lines * lineHeight_ * k};
+}
+
+float Font::FitSize(std::string_view text, float pixelSize, float minSize, Vec2 box, bool fitHeight) const {
+    float px = pixelSize;
+    const float width = Measure(text, px);
+    if (width > box.x * 1.05f && width > 0.0f) px *= box.x * 1.05f / width;
+    int lines = 1;
+    for (char c : text)
+        lines += c == '\n' ? 1 : 0;
+    const float height = static_cast<float>(lines) * lineHeight(px);
+    if (fitHeight && height > box.y * 1.05f && height > 0.0f) px *= box.y * 1.05f / height;
+    return std::max(px, std::min(minSize, pixelSize));
 }
 
 float Font::Measure(std::string_view text, float pixelSize) const {

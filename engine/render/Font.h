@@ -1,13 +1,17 @@
-// A font's glyphs in the shared atlas (printable ASCII), and the text layout that turns a string
-// into positioned glyph quads at any pixel size. The glyphs come baked (BakedFont) when the font
-// has a baked file beside it or is one; otherwise the TrueType file is rasterised at load.
+// A font's glyphs in the shared atlas, and the text layout that turns a string into positioned
+// glyph quads at any pixel size. The glyphs come baked (BakedFont) when the font has a baked file
+// beside it or is one; otherwise the TrueType file is rasterised at load (printable ASCII). Glyph
+// packs (the letters of a language the shipped glyphs lack, baked the same way) join the font
+// when that language is chosen; a code point neither has shows as '?'.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/BakedFont.h"
 
@@ -30,12 +34,21 @@ public:
     bool Load(const std::string& path, Atlas& atlas, std::string* warning = nullptr);
     // The baked glyphs into the atlas; false (with a warning as for Load) when the atlas is full.
     bool Add(const BakedFont& baked, Atlas& atlas, std::string* warning = nullptr);
+    // A glyph pack's glyphs join the loaded font (those it has already stay); false, with a warning
+    // as for Load, when the font is not loaded or the atlas is full.
+    bool AddPack(const BakedFont& pack, Atlas& atlas, std::string* warning = nullptr);
+    // AddPack of a baked file.
+    bool LoadPack(const std::string& path, Atlas& atlas, std::string* warning = nullptr);
     bool loaded() const { return loaded_; }
+    bool Has(uint32_t codepoint) const;
 
     // Lays out UTF-8 text at pixelSize; lines split at '\n'. Returns the glyphs; size receives the
     // bounding width and height of the text (height = lines x line height).
     void Layout(std::string_view text, float pixelSize, std::vector<GlyphQuad>& out, Vec2& size) const;
     float Measure(std::string_view text, float pixelSize) const;
+    // The size text is drawn at in a box: pixelSize, or smaller so that it fits the box's width (and
+    // its height when fitHeight), with 5 % of slack, but never below minSize.
+    float FitSize(std::string_view text, float pixelSize, float minSize, Vec2 box, bool fitHeight) const;
     // Distance from the top of a line to its baseline, and line advance, at pixelSize.
     float ascent(float pixelSize) const { return ascent_ * pixelSize / bakeSize_; }
     float lineHeight(float pixelSize) const { return lineHeight_ * pixelSize / bakeSize_; }
@@ -49,13 +62,15 @@ private:
     };
     const Glyph* Find(uint32_t codepoint) const;
 
-    std::vector<Glyph> glyphs_; // by code point, 0..255
+    bool Place(const BakedFont& baked, Atlas& atlas, float scale, bool replace, std::string* warning);
+
+    std::vector<Glyph> glyphs_;                // by code point, 0..255
+    std::unordered_map<uint32_t, Glyph> more_; // the code points above 255
     float bakeSize_ = kBakeSize;
     float ascent_ = 0.0f, lineHeight_ = 0.0f;
     bool loaded_ = false;
 };
 
-// Next code point of a UTF-8 string (invalid bytes become '?').
-uint32_t NextCodepoint(std::string_view text, size_t& i);
+using engine::NextCodepoint;
 
 } // namespace engine::render

@@ -21,35 +21,33 @@
 namespace engine::render {
 namespace {
 
-// Printable ASCII: every text the game shows is written in it.
+// Printable ASCII: numbers, punctuation and the English texts.
 constexpr int kFirst = 32, kCount = 95;
-constexpr int kStripWidth = Atlas::kSize - 4, kMaxStripHeight = 512;
+constexpr int kStripWidth = Atlas::kSize - 4, kMaxStripHeight = 2048;
+
+bool InitFace(const std::vector<uint8_t>& bytes, int face, stbtt_fontinfo& info) {
+    const int offset = bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes.data(), face);
+    return offset >= 0 && stbtt_InitFont(&info, bytes.data(), offset) != 0;
+}
 
 } // namespace
 
 bool RasteriseFont(const std::vector<uint8_t>& ttf, float pixelSize, BakedFont& out, std::string& error) {
+    GlyphSource ascii{&ttf, 0, {}};
+    for (int k = 0; k < kCount; ++k)
+        ascii.codepoints.push_back(static_cast<uint32_t>(kFirst + k));
+    return RasteriseGlyphs(ttf, {ascii}, pixelSize, out, error);
+}
+
+bool RasteriseGlyphs(const std::vector<uint8_t>& metrics, const std::vector<GlyphSource>& sources,
+                     float pixelSize, BakedFont& out, std::string& error, std::vector<uint32_t>* missing) {
     stbtt_fontinfo info;
-    const int offset = ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info, ttf.data(), offset)) {
+    if (!InitFace(metrics, 0, info)) {
         error = "not a TrueType font";
         return false;
     }
-    std::vector<uint8_t> bitmap(static_cast<size_t>(kStripWidth) * kMaxStripHeight, 0);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, bitmap.data(), kStripWidth, kMaxStripHeight, 0, 1, nullptr)) {
-        error = "cannot start packing glyphs";
-        return false;
-    }
-    stbtt_PackSetOversampling(&pc, 2, 1);
-    stbtt_packedchar packed[kCount];
-    const bool ok = stbtt_PackFontRange(&pc, ttf.data(), 0, pixelSize, kFirst, kCount, packed) != 0;
-    stbtt_PackEnd(&pc);
-    if (!ok) {
-        error = "glyphs do not fit the strip";
-        return false;
-    }
-
     const float scale = stbtt_ScaleForPixelHeight(&info, pixelSize);
+    const float emPixels = scale / stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
     out = BakedFont{};
@@ -57,12 +55,50 @@ bool RasteriseFont(const std::vector<uint8_t>& ttf, float pixelSize, BakedFont& 
     out.ascent = static_cast<float>(asc) * scale;
     out.lineHeight = static_cast<float>(asc - desc + gap) * scale;
     out.width = kStripWidth;
-    for (int k = 0; k < kCount; ++k) {
-        const stbtt_packedchar& p = packed[k];
-        out.glyphs.push_back({static_cast<uint32_t>(kFirst + k), p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff,
-                              p.xoff2, p.yoff2, p.xadvance});
-        out.height = std::max<int>(out.height, p.y1);
+
+    std::vector<uint8_t> bitmap(static_cast<size_t>(kStripWidth) * kMaxStripHeight, 0);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, bitmap.data(), kStripWidth, kMaxStripHeight, 0, 1, nullptr)) {
+        error = "cannot start packing glyphs";
+        return false;
     }
+    stbtt_PackSetOversampling(&pc, 2, 1);
+    bool ok = true;
+    for (const GlyphSource& source : sources) {
+        stbtt_fontinfo face;
+        if (!source.font || !InitFace(*source.font, source.face, face)) {
+            error = "not a TrueType font (face " + std::to_string(source.face) + ")";
+            ok = false;
+            break;
+        }
+        std::vector<int> present;
+        for (uint32_t cp : source.codepoints) {
+            if (stbtt_FindGlyphIndex(&face, static_cast<int>(cp)) != 0 || cp == ' ')
+                present.push_back(static_cast<int>(cp));
+            else if (missing)
+                missing->push_back(cp);
+        }
+        if (present.empty()) continue;
+        std::vector<stbtt_packedchar> packed(present.size());
+        stbtt_pack_range range{};
+        range.font_size = STBTT_POINT_SIZE(emPixels);
+        range.array_of_unicode_codepoints = present.data();
+        range.num_chars = static_cast<int>(present.size());
+        range.chardata_for_range = packed.data();
+        if (!stbtt_PackFontRanges(&pc, source.font->data(), source.face, &range, 1)) {
+            error = "glyphs do not fit the strip";
+            ok = false;
+            break;
+        }
+        for (size_t k = 0; k < present.size(); ++k) {
+            const stbtt_packedchar& p = packed[k];
+            out.glyphs.push_back({static_cast<uint32_t>(present[k]), p.x0, p.y0, p.x1, p.y1, p.xoff, p.yoff,
+                                  p.xoff2, p.yoff2, p.xadvance});
+            out.height = std::max<int>(out.height, p.y1);
+        }
+    }
+    stbtt_PackEnd(&pc);
+    if (!ok) return false;
     out.alpha.assign(bitmap.begin(), bitmap.begin() + static_cast<std::ptrdiff_t>(out.width) * out.height);
     return true;
 }

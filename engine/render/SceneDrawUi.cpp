@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/View.h"
 
@@ -100,10 +101,11 @@ void SceneDraw::DrawWorldCanvasObject(Object& object, const ui::ScreenRect& pare
             if (!font_.loaded() || text.text.empty()) continue;
             glyphs_.clear();
             Vec2 size;
-            font_.Layout(text.text, text.fontSize, glyphs_, size);
+            const float px = text.fontSize * ui::TextScale();
+            font_.Layout(text.text, px, glyphs_, size);
             const Vec2 align = AlignmentOf(text.alignment);
             const Vec2 o(rect.x + (rect.width - size.x) * align.x,
-                         rect.y + (rect.height - size.y) * align.y + font_.ascent(text.fontSize));
+                         rect.y + (rect.height - size.y) * align.y + font_.ascent(px));
             for (const GlyphQuad& g : glyphs_) {
                 const Vec2 mn = o + g.min, mx = o + g.max;
                 const Vec3 c = at((mn.x + mx.x) * 0.5f, (mn.y + mx.y) * 0.5f);
@@ -202,10 +204,12 @@ void SceneDraw::DrawImage(const ui::Image& image, const ui::ScreenRect& r, float
 void SceneDraw::DrawText(const ui::Text& text, const ui::ScreenRect& r, float alpha, float scale) {
     const Color color = WithAlpha(text.color, alpha);
     if (color.a <= 0.002f) return;
-    float px = text.fontSize * scale;
-    // Text wider than its box shrinks to fit rather than spilling over its neighbours.
-    const float width = font_.Measure(text.text, px);
-    if (width > r.width * 1.05f && width > 0.0f) px *= r.width * 1.05f / width;
+    // Text wider than its box shrinks to fit rather than spilling over its neighbours; large text
+    // grows as far as its box has room, and never below its normal size.
+    const float normal = text.fontSize * scale;
+    const float scaled = normal * ui::TextScale();
+    const bool large = scaled > normal;
+    const float px = font_.FitSize(text.text, scaled, large ? normal : 0.0f, {r.width, r.height}, large);
     AddUiText(*list_, text.text, {r.x, r.y}, {r.x + r.width, r.y + r.height}, px, AlignmentOf(text.alignment),
               color);
 }

@@ -17,6 +17,7 @@
 #include "engine/render/SceneDraw.h"
 #include "engine/rope/Rope.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/TextScale.h"
 
 namespace engine::render {
 namespace {
@@ -158,7 +159,7 @@ void SceneDraw::DrawSprite(const SpriteRenderer& sprite) {
 
 void SceneDraw::DrawLabel(const TextMeshLabel& label) {
     const Transform& t = label.transform();
-    const float lineHeight = label.fontSize * t.lossyScale().y;
+    const float lineHeight = label.fontSize * ui::TextScale() * t.lossyScale().y;
     const Vec3 centre = t.position();
     // Glyphs are narrower than a line is high: half a line per letter reaches past either end.
     const float reach = std::abs(lineHeight) * (1.0f + 0.5f * static_cast<float>(label.text.size()));

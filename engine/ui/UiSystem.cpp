@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/View.h"
 
 namespace engine::ui {
@@ -256,8 +257,18 @@ template <class Visit> void UiSystem::Walk(Scene& scene, Visit&& visit) {
 UiSystem::Hit UiSystem::HitAt(Scene& scene, Vec2 point) {
     Hit hit;
     uint32_t node = 0;
+    // Large text grows every button's hit area with it, about the button's centre.
+    const float grow = TextScale();
     Walk(scene, [&](Graphic& g, const ScreenRect& rect, float, bool closed, uint32_t index) {
-        if (g.raycastTarget && !closed && rect.Contains(point)) {
+        if (!g.raycastTarget || closed) return;
+        ScreenRect area = rect;
+        if (grow > 1.0f && nodes_[index].button) {
+            area.x -= rect.width * (grow - 1.0f) * 0.5f;
+            area.y -= rect.height * (grow - 1.0f) * 0.5f;
+            area.width *= grow;
+            area.height *= grow;
+        }
+        if (area.Contains(point)) {
             hit.graphic = &g;
             node = index;
         }

@@ -2,6 +2,7 @@
 
 #include "engine/data/Codecs.h"
 #include "engine/input/Input.h"
+#include "engine/locale/Locale.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/scene/Transform.h"
@@ -13,6 +14,7 @@ namespace Korvel::Framework::Utility::Scenes {
 void EntrySceneLoader::DescribeFields(engine::Fields<EntrySceneLoader>& f) {
     f.Field("strSceneNameToLoad", &EntrySceneLoader::strSceneNameToLoad);
     f.Field("strLoadingFinishedMessage", &EntrySceneLoader::strLoadingFinishedMessage);
+    f.Field("strLoadingFinishedMessageId", &EntrySceneLoader::strLoadingFinishedMessageId);
     f.Field("colBackground", &EntrySceneLoader::colBackground);
     f.Field("colFooterNotificationText", &EntrySceneLoader::colFooterNotificationText);
     f.Field("bRequireUserInputAfterLoading", &EntrySceneLoader::bRequireUserInputAfterLoading);
@@ -51,9 +53,11 @@ engine::Sequence EntrySceneLoader::SceneLoad() {
 
     while (!load_->isDone()) {
         const float progress = load_->progress();
-        SetFooter(std::to_string(static_cast<int>(progress * 100.0f)) + "%");
+        SetFooter(engine::locale::Locale::Percent(static_cast<int>(progress * 100.0f)));
         if (progress >= engine::SceneManager::kHeldProgress) {
-            SetFooter(strLoadingFinishedMessage);
+            SetFooter(strLoadingFinishedMessageId.empty()
+                          ? strLoadingFinishedMessage
+                          : engine::locale::Locale::Text(strLoadingFinishedMessageId));
             break;
         }
         co_await engine::NextFrame();

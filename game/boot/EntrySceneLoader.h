@@ -27,6 +27,7 @@ class EntrySceneLoader : public engine::Component {
 public:
     std::string strSceneNameToLoad;
     std::string strLoadingFinishedMessage;
+    std::string strLoadingFinishedMessageId; // its string table id: the table's text is shown instead
     engine::Color colBackground{0.0f, 0.0f, 0.0f, 1.0f};
     engine::Color colFooterNotificationText{1.0f, 1.0f, 1.0f, 1.0f};
     bool bRequireUserInputAfterLoading = false;

@@ -1,5 +1,7 @@
 #include "game/objects/EnemyUIController.h"
 
+#include "engine/locale/Locale.h"
+
 #include <string>
 
 #include "engine/data/Codecs.h"
@@ -18,11 +20,12 @@ void EnemyUIController::OnCreate() {
 }
 
 void EnemyUIController::OnFirstFrame() {
-    if (enemy && enemyHealthText) enemyHealthText->SetText(std::to_string(enemy->healthPoint));
+    if (enemy && enemyHealthText)
+        enemyHealthText->SetText(engine::locale::Locale::Number(enemy->healthPoint));
 }
 
 void EnemyUIController::UpdateHealthText(int32_t hp) {
-    if (enemyHealthText) enemyHealthText->SetText(std::to_string(hp < 0 ? 0 : hp));
+    if (enemyHealthText) enemyHealthText->SetText(engine::locale::Locale::Number(hp < 0 ? 0 : hp));
 }
 
 // After the enemy in every moment. First frames run in activation order, so the enemy's template

@@ -59,7 +59,7 @@ void GateController::OnFirstFrame() {
 
 void GateController::ShowKind(GateType flag, const std::string& sprite) {
     if (spriteRenderer) spriteRenderer->sprite = sprite;
-    if (gateText) gateText->SetText(GateTypeText(flag));
+    if (gateText) gateText->SetLocalized(GateTypeTextId(flag));
 }
 
 void GateController::OnTriggerEnter(engine::Collider& other) {

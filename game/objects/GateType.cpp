@@ -19,4 +19,21 @@ const char* GateTypeText(GateType flag) {
     }
 }
 
+const char* GateTypeTextId(GateType flag) {
+    switch (flag) {
+    case GateType::Damage:
+        return "gate.damage";
+    case GateType::Range:
+        return "gate.range";
+    case GateType::Income:
+        return "gate.income";
+    case GateType::DualShot:
+        return "gate.dualshot";
+    case GateType::SpreadShot:
+        return "gate.spreadshot";
+    default:
+        return "";
+    }
+}
+
 } // namespace Korvel

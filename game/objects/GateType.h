@@ -28,6 +28,8 @@ constexpr GateType operator|(GateType a, GateType b) {
 
 // "DAMAGE", "RANGE", "INCOME", "DUALSHOT", "SPREADSHOT" for the single flags, "" otherwise.
 const char* GateTypeText(GateType flag);
+// The string table's id of that label ("gate.damage" ...), "" for no kind.
+const char* GateTypeTextId(GateType flag);
 
 } // namespace Korvel
 

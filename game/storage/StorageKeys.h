@@ -52,5 +52,10 @@ inline constexpr int32_t kSettingOnDefault = 1;
 inline constexpr int32_t kUsageAgreementAcceptedDefault = 0;
 inline constexpr int32_t kReducedMotionDefault = 0;
 inline constexpr const char* kPlayerNameDefault = "Player";
+// The language chosen in the settings panel ("de", "pt-BR" ...; empty: the system's) and the text
+// size (0 normal, 1 large).
+inline constexpr const char* kLanguage = "Language"; // string, ""
+inline constexpr const char* kTextSize = "TextSize"; // int, 0
+inline constexpr int32_t kTextSizeDefault = 0;
 
 } // namespace Korvel::StorageKeys

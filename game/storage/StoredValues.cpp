@@ -83,6 +83,8 @@ const std::vector<KeyRule>& Rules() {
         Int(K::kUsageAgreementAccepted, K::kUsageAgreementAcceptedDefault),
         String(K::kPlayerName, K::kPlayerNameDefault),
         Int(K::kReducedMotion, K::kReducedMotionDefault),
+        String(K::kLanguage, ""),
+        Int(K::kTextSize, K::kTextSizeDefault, 0, 1),
     };
     return rules;
 }

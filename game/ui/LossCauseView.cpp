@@ -60,7 +60,11 @@ void LossCauseView::OnPrepareNewGame(bool) {
 void LossCauseView::Show(const std::string& line, const std::string& tip) {
     for (auto [label, text] : {std::pair{causeText, &line}, std::pair{tipText, &tip}}) {
         if (!label) continue;
-        label->SetText(*text);
+        // The authored line is the string table's id of its text (a line with no id shows as given).
+        if (text->empty())
+            label->SetText("");
+        else
+            label->SetLocalized(*text);
         label->object().SetActive(!text->empty());
     }
 }

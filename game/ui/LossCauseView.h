@@ -1,7 +1,8 @@
 // LossCauseView: the lose panel's explanation. It remembers what stopped the runner in this game
 // (an enemy along the path, or one standing past the start of the end-of-level gauntlet) and, when
 // the level is failed, writes that cause's authored line and tip on the panel. A loss with no known
-// cause (a debug key) shows neither. The texts are authored per cause; nothing is built from parts.
+// cause (a debug key) shows neither. The texts are authored per cause, as string table ids (a text
+// that is no id shows as written); nothing is built from parts.
 #pragma once
 
 #include <string>

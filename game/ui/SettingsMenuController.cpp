@@ -98,7 +98,8 @@ void SettingsMenuController::MotionButton() {
 
 void SettingsMenuController::ShowMotion() {
     if (motionLabel)
-        motionLabel->SetText(GameSettingsManager::MotionReduced() ? motionOffText : motionOnText);
+        // The authored texts are string table ids (a text that is no id shows as written).
+        motionLabel->SetLocalized(GameSettingsManager::MotionReduced() ? motionOffText : motionOnText);
 }
 
 TB_REGISTER_COMPONENT(SettingsMenuController, 0)

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
+#include "engine/locale/Locale.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Operations.h"
 #include "engine/ui/Text.h"
@@ -21,8 +22,8 @@ void SetActive(engine::Object* object, bool active) {
     if (object) object->SetActive(active);
 }
 
-void SetLabel(engine::ui::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
+void SetNumberLabel(engine::ui::Text* label, int64_t n) {
+    if (label) label->SetNumber(n);
 }
 
 // The affordable look when enabled, the disabled look otherwise.
@@ -113,6 +114,9 @@ void UpgradeMenuController::RefuseIfUnaffordable(Card card, bool affordable, int
 }
 
 std::string UpgradeMenuController::CostHint(int price) const {
+    // The authored format is the string table's id of the hint ("{n}" the price); a format that is
+    // no id stands as written, with "{cost}" for the price.
+    if (engine::locale::Locale::Has(costHintFormat)) return engine::locale::Locale::Format(costHintFormat, price);
     static constexpr std::string_view kToken = "{cost}";
     std::string text = costHintFormat;
     const size_t at = text.find(kToken);
@@ -146,17 +150,17 @@ void UpgradeMenuController::UpdateUpgradeButtonTexts() {
     const UpgradesManager* upgrades = UpgradesManager::Instance();
     if (!upgrades) return;
     if (upgrades->bIsMaxRange) {
-        SetLabel(rangeNumberText, "MAX");
+        if (rangeNumberText) rangeNumberText->SetLocalized("upgrade.max");
         if (rangeCostText) rangeCostText->object().SetActive(false);
         SetActive(disabledDiamondImage, false);
     } else {
-        SetLabel(rangeNumberText, std::to_string(upgrades->maxThrowLevel));
-        SetLabel(rangeCostText, std::to_string(upgrades->maxThrowDiamondToSpend));
+        SetNumberLabel(rangeNumberText, upgrades->maxThrowLevel);
+        SetNumberLabel(rangeCostText, upgrades->maxThrowDiamondToSpend);
     }
-    SetLabel(damageNumberText, std::to_string(upgrades->_damage));
-    SetLabel(incomeNumberText, std::to_string(upgrades->_income));
-    SetLabel(damageCostText, std::to_string(upgrades->damageDiamondToSpend));
-    SetLabel(incomeCostText, std::to_string(upgrades->incomeDiamondToSpend));
+    SetNumberLabel(damageNumberText, upgrades->_damage);
+    SetNumberLabel(incomeNumberText, upgrades->_income);
+    SetNumberLabel(damageCostText, upgrades->damageDiamondToSpend);
+    SetNumberLabel(incomeCostText, upgrades->incomeDiamondToSpend);
 }
 
 void UpgradeMenuController::CheckAndSetButtonBackground() {

@@ -5,7 +5,8 @@
 //
 // Only the three cards take taps (a tap anywhere else is the run's first press). A card tapped when
 // its level cannot be bought (too few diamonds, or range at its cap) shakes, and its hint label says
-// what the next level costs, in the authored costHintFormat ("{cost}" stands for the price).
+// what the next level costs, in the authored costHintFormat: the string table's id of the hint
+// ("{n}" stands for the price), or a format of its own with "{cost}" for the price.
 #pragma once
 
 #include <array>
@@ -59,7 +60,7 @@ public:
     void OnRangeCardClick();
     void OnIncomeCardClick();
 
-    // The hint for a price: costHintFormat with "{cost}" replaced.
+    // The hint for a price in the current language.
     std::string CostHint(int price) const;
 
     void HideUpgradeMenu();

@@ -46,8 +46,8 @@ template <class C> void SetComponentObjectActive(C* component, bool active) {
     if (component) component->object().SetActive(active);
 }
 
-void SetLabel(engine::ui::Text* label, const std::string& text) {
-    if (label) label->SetText(text);
+void SetNumberLabel(engine::ui::Text* label, int64_t n) {
+    if (label) label->SetNumber(n);
 }
 
 } // namespace
@@ -102,8 +102,8 @@ void ViewFinishController::OnPrepareNewGame(bool) {
 
 void ViewFinishController::OnDiamondAmountChanged(int amount) {
     diamondAmount = amount;
-    SetLabel(winDiamondText, std::to_string(amount));
-    SetLabel(loseDiamondText, std::to_string(amount));
+    SetNumberLabel(winDiamondText, amount);
+    SetNumberLabel(loseDiamondText, amount);
 }
 
 void ViewFinishController::OnLevelFailed() {
@@ -157,7 +157,7 @@ engine::Sequence ViewFinishController::ChangeImageFill(engine::ui::Image* image,
         if (image) image->SetFillAmount(image->fillAmount + (target - image->fillAmount) * t);
         const float percent = startPercent + unlockPercentIncrement * t;
         unlockPercent = static_cast<int32_t>(percent) + 1;
-        SetLabel(unlockPercentText, std::to_string(unlockPercent) + "%");
+        if (unlockPercentText) unlockPercentText->SetPercent(unlockPercent);
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }

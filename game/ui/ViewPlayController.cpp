@@ -64,8 +64,8 @@ void ViewPlayController::UpdateLevelLabels() {
     LevelManager* level = LevelManager::Instance();
     if (!level || !level->datas) return;
     const int n = level->datas->nLevelNumber;
-    if (textLevelFrom) textLevelFrom->SetText("CHAPTER " + std::to_string(n));
-    if (textLevelTo) textLevelTo->SetText(std::to_string(engine::Saturating::Add(n, 1)));
+    if (textLevelFrom) textLevelFrom->SetLocalized("hud.chapter", n);
+    if (textLevelTo) textLevelTo->SetNumber(engine::Saturating::Add(n, 1));
 }
 
 void ViewPlayController::OnLevelProgressValueChanged(float fMin, float fMax, float fVal) {
@@ -78,7 +78,7 @@ void ViewPlayController::OnLevelProgressValueChanged(float fMin, float fMax, flo
 void ViewPlayController::OnScoreValueChanged() {
     LevelManager* level = LevelManager::Instance();
     if (!textScore || !level || !level->datas) return;
-    textScore->SetText(std::to_string(level->datas->nScore));
+    textScore->SetNumber(level->datas->nScore);
 }
 
 void ViewPlayController::UpdateDiamondLabel(int amount) {
@@ -90,7 +90,7 @@ void ViewPlayController::UpdateTotalDiamondLabel() {
 }
 
 void ViewPlayController::SetDiamondText(int value) {
-    if (diamondText) diamondText->SetText(std::to_string(value));
+    if (diamondText) diamondText->SetNumber(value);
 }
 
 void ViewPlayController::OnVisibilityChanged(float f) {

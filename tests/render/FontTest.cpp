@@ -71,11 +71,24 @@ TEST(FontTest, BakedFileLaysOutTextLikeTheTrueTypeFile) {
     }
     EXPECT_EQ(rasterisedAtlas.pixels(), bakedAtlas.pixels());
 
-    // The game's own font, however the build provides it, is the same glyphs.
+    // The game's own font, however the build provides it (baked with the letters of every language
+    // beside ASCII, or rasterised), lays out ASCII text the same.
     Atlas gameAtlas;
     Font game;
     ASSERT_TRUE(game.Load(FontPath(), gameAtlas));
-    EXPECT_EQ(gameAtlas.pixels(), rasterisedAtlas.pixels());
+    for (const char* text : {"LEVEL 12", "Tap to play\n+25%", "~{|}"}) {
+        SCOPED_TRACE(text);
+        std::vector<engine::render::GlyphQuad> a, b;
+        engine::Vec2 sizeA, sizeB;
+        rasterised.Layout(text, 30.0f, a, sizeA);
+        game.Layout(text, 30.0f, b, sizeB);
+        EXPECT_EQ(sizeA, sizeB);
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].min, b[i].min);
+            EXPECT_EQ(a[i].max, b[i].max);
+        }
+    }
 }
 
 TEST(FontTest, DamagedBakedFilesAreRefused) {

@@ -1,0 +1,50 @@
+// The language the game speaks now: its string table, read from assets/strings/ of the asset root,
+// with English kept beside it as the fallback for an id a table lacks. Nothing chosen yet means
+// English (read on first use). The platform layer hands over the languages the system asks for;
+// the game decides which language to use (a stored choice or the system's) and calls Use.
+//
+// revision() changes whenever the language does, so that labels know to take their texts again.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/locale/StringTable.h"
+
+namespace engine::locale {
+
+class Locale {
+public:
+    static constexpr const char* kFallback = "en";
+
+    // Makes language current, reading its table; false (the current one stays) when it has none or
+    // the file is bad, with the message in *error when given, else logged.
+    static bool Use(const std::string& language, std::string* error = nullptr);
+    static const std::string& language();
+    static const StringTable& table();
+    static uint32_t revision();
+
+    // The text of id (its plural form for n, every "{n}" filled with n in this language's digits).
+    // An id the table lacks takes English's text, and an id English lacks shows as itself.
+    static std::string Text(std::string_view id);
+    static std::string Format(std::string_view id, int64_t n);
+    static bool Has(std::string_view id);
+    static std::string Number(int64_t n);
+    static std::string Percent(int64_t n);
+
+    // The languages the game has (assets/strings/languages.json), in setting order.
+    static const std::vector<std::string>& available();
+    // The own name of a language the game has ("Deutsch"), or "" when it has no table.
+    static std::string NameOf(const std::string& language);
+
+    // The system's wish, most wanted first (set by the platform before the first scene loads).
+    static void SetSystemLanguages(std::vector<std::string> tags);
+    static const std::vector<std::string>& systemLanguages();
+
+    // Back to nothing chosen (English on first use), no system wish.
+    static void Reset();
+};
+
+} // namespace engine::locale
