@@ -75,7 +75,8 @@ bool ReadStringTable(const std::string& path, const std::string& language, local
                 for (const char* c : kCategories)
                     known = known || form.key() == c;
                 if (!known) return Fail(error, path, key + "/" + form.key(), "not a plural category");
-                if (!form.value().is_string()) return Fail(error, path, key + "/" + form.key(), "expected a string");
+                if (!form.value().is_string())
+                    return Fail(error, path, key + "/" + form.key(), "expected a string");
                 entry.plural[form.key()] = form.value().get<std::string>();
             }
             if (!entry.plural.count("other")) return Fail(error, path, key, "plural forms need \"other\"");

@@ -119,7 +119,8 @@ const std::vector<std::string>& Locale::available() {
     if (!s.availableRead) {
         s.availableRead = true;
         std::string error;
-        if (!ReadLanguageList(SceneManager::assetRoot() + "/assets/strings/languages.json", s.available, error)) {
+        if (!ReadLanguageList(SceneManager::assetRoot() + "/assets/strings/languages.json", s.available,
+                              error)) {
             Log::Warn("locale: " + error);
             s.available = {kFallback};
         }

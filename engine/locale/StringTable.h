@@ -23,7 +23,7 @@ struct StringEntry {
 };
 
 struct StringTable {
-    std::string language; // "en", "pt-BR", "zh-Hans" ...
+    std::string language;  // "en", "pt-BR", "zh-Hans" ...
     std::string name;      // the language's own name, shown in the language setting
     std::string glyphPack; // "" or the pack of extra glyphs its texts need
     std::string group;     // digit group separator

@@ -21,7 +21,8 @@ void TextSizeSettingButton::ToggleTextSize() {
 }
 
 void TextSizeSettingButton::ShowSize() {
-    if (label) label->SetLocalized(TextSizeSetting::IsLarge() ? "settings.text.large" : "settings.text.normal");
+    if (label)
+        label->SetLocalized(TextSizeSetting::IsLarge() ? "settings.text.large" : "settings.text.normal");
 }
 
 TB_REGISTER_COMPONENT(TextSizeSettingButton, 0)

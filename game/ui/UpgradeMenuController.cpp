@@ -116,7 +116,8 @@ void UpgradeMenuController::RefuseIfUnaffordable(Card card, bool affordable, int
 std::string UpgradeMenuController::CostHint(int price) const {
     // The authored format is the string table's id of the hint ("{n}" the price); a format that is
     // no id stands as written, with "{cost}" for the price.
-    if (engine::locale::Locale::Has(costHintFormat)) return engine::locale::Locale::Format(costHintFormat, price);
+    if (engine::locale::Locale::Has(costHintFormat))
+        return engine::locale::Locale::Format(costHintFormat, price);
     static constexpr std::string_view kToken = "{cost}";
     std::string text = costHintFormat;
     const size_t at = text.find(kToken);

@@ -64,7 +64,8 @@ const Glyphs& TheGlyphs() {
         for (const auto& pack : g->plan.packs)
             shipped.push_back({&g->cjk, engine::render::CjkFaceOf(pack.name), pack.nameCodepoints});
         std::vector<uint32_t> missing;
-        EXPECT_TRUE(engine::render::RasteriseGlyphs(g->latin, shipped, Font::kBakeSize, g->shipped, error, &missing))
+        EXPECT_TRUE(
+            engine::render::RasteriseGlyphs(g->latin, shipped, Font::kBakeSize, g->shipped, error, &missing))
             << error;
         EXPECT_TRUE(missing.empty()) << "the shipped fonts lack " << missing.size() << " letters, first U+"
                                      << std::hex << (missing.empty() ? 0 : missing[0]);
@@ -115,8 +116,8 @@ struct Label {
     engine::ui::ScreenRect box;
 };
 
-void Collect(engine::Object& object, const engine::ui::ScreenRect& parent, float scale, const std::string& path,
-             std::vector<Label>& out) {
+void Collect(engine::Object& object, const engine::ui::ScreenRect& parent, float scale,
+             const std::string& path, std::vector<Label>& out) {
     engine::ui::ScreenRect rect = parent;
     if (const auto* r = object.GetComponent<engine::ui::UiRect>()) rect = r->Compute(parent, scale);
     const std::string here = path + "/" + object.name();
@@ -141,7 +142,8 @@ std::vector<Label> ScreenLabels(engine::Scene& scene) {
 // one), or for the labels code fills, what code puts there.
 std::vector<std::string> Shown(const Label& label, const engine::Object& object) {
     const engine::ui::Text& t = *label.text;
-    const engine::Object* parent = object.transform().parent() ? &object.transform().parent()->object() : nullptr;
+    const engine::Object* parent =
+        object.transform().parent() ? &object.transform().parent()->object() : nullptr;
     if (parent && parent->GetComponent<Korvel::LanguageSettingButton>()) {
         std::vector<std::string> names;
         for (const std::string& language : Locale::available())
@@ -157,8 +159,9 @@ std::vector<std::string> Shown(const Label& label, const engine::Object& object)
         {"/Canvas/Footer", {[] { return Locale::Text("boot.ready"); }, [] { return Locale::Percent(100); }}},
         {"/UI/Play/SettingsPanel/Panel/Motion/Label",
          {[] { return Locale::Text("settings.motion.on"); }, [] { return Locale::Text("settings.motion.off"); }}},
-        {"/UI/Play/UpgradePanel/Damage/Hint", {[] { return Locale::Format("upgrade.need", 9999); }}},
-        {"/UI/Finish/LosePanel/Cause", {[] { return Locale::Text("loss.enemy"); }, [] { return Locale::Text("loss.gauntlet"); }}},
+        {"/UI/Play/UpgradePanel/Damage/Hint", {[] { return Locale::Format("upgrade.need", 999); }}},
+        {"/UI/Finish/LosePanel/Cause",
+         {[] { return Locale::Text("loss.enemy"); }, [] { return Locale::Text("loss.gauntlet"); }}},
         {"/UI/Finish/LosePanel/Tip",
          {[] { return Locale::Text("loss.enemy.tip"); }, [] { return Locale::Text("loss.gauntlet.tip"); }}},
     };
@@ -192,8 +195,9 @@ TEST_P(TextLayoutTest, EveryTextFitsItsBoxInEveryLanguageAt360x640) {
                 for (const std::string& text : Shown(label, label.text->object())) {
                     // At large size a label grows as far as its box has room (never below normal).
                     const float normal = px / textScale;
-                    const float drawn = large ? f.font.FitSize(text, px, normal, {label.box.width, label.box.height}, true)
-                                              : px;
+                    const float drawn =
+                        large ? f.font.FitSize(text, px, normal, {label.box.width, label.box.height}, true)
+                              : px;
                     std::vector<engine::render::GlyphQuad> quads;
                     engine::Vec2 size;
                     f.font.Layout(text, drawn, quads, size);

@@ -235,6 +235,56 @@ describe("the phone", () => {
     await waitForLine(phone, /^Player entered RunState$/);
   });
 
+  // A phone set to a language, with every glyph pack request it makes.
+  async function phoneIn(locale) {
+    const context = await browser.newContext({ ...phoneProfile, locale });
+    const phone = await openPhone(browser, null, { context });
+    phone.packs = [];
+    context.on("request", (r) => { if (/glyphs-[^/]*\.glyphs$/.test(r.url())) phone.packs.push(path.basename(r.url())); });
+    await phone.page.goto(page());
+    return phone;
+  }
+
+  test("a German phone gets the game in German and fetches no glyph pack", async () => {
+    const phone = await phoneIn("de-DE");
+    try {
+      await waitForLine(phone, gameShown);
+      assert.equal((await probe(phone, "LevelFrom")).components.Text.text, "KAPITEL 1");
+      await sleep(500);
+      assert.deepEqual(phone.packs, []);
+      assert.deepEqual(phone.problems, []);
+    } finally {
+      await phone.context.close();
+    }
+  });
+
+  test("a Japanese phone fetches only the Japanese glyph pack, after the first load, and has it offline", async () => {
+    const phone = await phoneIn("ja-JP");
+    try {
+      await waitForLine(phone, gameShown);
+      await waitForLine(phone, /glyphs: pack ja in \(\d+ letters\)/);
+      assert.equal((await probe(phone, "LevelFrom")).components.Text.text, "第1章");
+      assert.ok(phone.packs.length >= 1 && phone.packs.every((p) => p === "glyphs-ja.glyphs"), phone.packs.join(" "));
+      // Offline, the next visit still has the pack (the service worker kept it).
+      await phone.page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+      });
+      await phone.page.waitForFunction(async () => {
+        for (const name of await caches.keys())
+          if (await (await caches.open(name)).match("glyphs-ja.glyphs")) return true;
+        return false;
+      }, null, { timeout: 10000 });
+      await phone.context.setOffline(true);
+      phone.lines.length = 0;
+      await phone.page.reload();
+      await waitForLine(phone, /glyphs: pack ja in/);
+      assert.deepEqual(phone.problems, []);
+    } finally {
+      await phone.context.close();
+    }
+  });
+
   test("a first visit costs at most 450,000 bytes on the wire, the service worker's copy included", async () => {
     const relay = await countingRelay(server.url);
     const phone = await openPhone(browser, relay.url + "tetherblade.html");

@@ -9,7 +9,7 @@ namespace {
 EM_JS(int, tb_browser_languages, (char* out, int capacity), {
     try {
         var list = (navigator.languages && navigator.languages.length) ? navigator.languages
-                                                                      : [navigator.language || ""];
+                                                                       : [navigator.language || ""];
         var text = Array.prototype.join.call(list, ",");
         var length = lengthBytesUTF8(text);
         if (length < capacity) stringToUTF8(text, out, capacity);

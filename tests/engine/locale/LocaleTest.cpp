@@ -21,15 +21,20 @@ TEST(Plural, CategoriesFollowEachLanguagesRule) {
         int64_t n;
         PluralCategory expected;
     } cases[] = {
-        {"en", 0, PluralCategory::Other},   {"en", 1, PluralCategory::One},     {"en", 2, PluralCategory::Other},
-        {"de", 1, PluralCategory::One},     {"tr", 1, PluralCategory::One},     {"tr", 5, PluralCategory::Other},
-        {"fr", 0, PluralCategory::One},     {"fr", 1, PluralCategory::One},     {"fr", 2, PluralCategory::Other},
-        {"fr", 1000000, PluralCategory::Many}, {"pt-BR", 0, PluralCategory::One}, {"pt-BR", 2, PluralCategory::Other},
-        {"es", 0, PluralCategory::Other},   {"es", 1, PluralCategory::One},     {"es", 2000000, PluralCategory::Many},
-        {"ru", 1, PluralCategory::One},     {"ru", 21, PluralCategory::One},    {"ru", 11, PluralCategory::Many},
-        {"ru", 2, PluralCategory::Few},     {"ru", 24, PluralCategory::Few},    {"ru", 12, PluralCategory::Many},
-        {"ru", 5, PluralCategory::Many},    {"ru", 0, PluralCategory::Many},    {"ru", 111, PluralCategory::Many},
-        {"ja", 1, PluralCategory::Other},   {"ko", 1, PluralCategory::Other},   {"zh-Hans", 1, PluralCategory::Other},
+        {"en", 0, PluralCategory::Other},      {"en", 1, PluralCategory::One},
+        {"en", 2, PluralCategory::Other},      {"de", 1, PluralCategory::One},
+        {"tr", 1, PluralCategory::One},        {"tr", 5, PluralCategory::Other},
+        {"fr", 0, PluralCategory::One},        {"fr", 1, PluralCategory::One},
+        {"fr", 2, PluralCategory::Other},      {"fr", 1000000, PluralCategory::Many},
+        {"pt-BR", 0, PluralCategory::One},     {"pt-BR", 2, PluralCategory::Other},
+        {"es", 0, PluralCategory::Other},      {"es", 1, PluralCategory::One},
+        {"es", 2000000, PluralCategory::Many}, {"ru", 1, PluralCategory::One},
+        {"ru", 21, PluralCategory::One},       {"ru", 11, PluralCategory::Many},
+        {"ru", 2, PluralCategory::Few},        {"ru", 24, PluralCategory::Few},
+        {"ru", 12, PluralCategory::Many},      {"ru", 5, PluralCategory::Many},
+        {"ru", 0, PluralCategory::Many},       {"ru", 111, PluralCategory::Many},
+        {"ja", 1, PluralCategory::Other},      {"ko", 1, PluralCategory::Other},
+        {"zh-Hans", 1, PluralCategory::Other},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PluralOf(c.language, c.n), c.expected) << c.language << " " << c.n;
@@ -64,7 +69,8 @@ TEST(StringTable, PluralEntriesPickTheirFormAndFillTheNumber) {
     StringTable russian;
     russian.language = "ru";
     russian.group = "\u00a0";
-    russian.entries["d"].plural = {{"one", "{n} АЛМАЗ"}, {"few", "{n} АЛМАЗА"}, {"many", "{n} АЛМАЗОВ"}, {"other", "x"}};
+    russian.entries["d"].plural = {
+        {"one", "{n} АЛМАЗ"}, {"few", "{n} АЛМАЗА"}, {"many", "{n} АЛМАЗОВ"}, {"other", "x"}};
     EXPECT_EQ(russian.Fill(*russian.Pick("d", 1), 1), "1 АЛМАЗ");
     EXPECT_EQ(russian.Fill(*russian.Pick("d", 3), 3), "3 АЛМАЗА");
     EXPECT_EQ(russian.Fill(*russian.Pick("d", 10000), 10000), "10\u00a0000 АЛМАЗОВ");
@@ -98,14 +104,21 @@ TEST(LanguageMatch, PosixLocalesBecomeTags) {
 }
 
 TEST(LanguageMatch, WishesMatchTheWholeTagThenTheLanguage) {
-    const std::vector<std::string> have = {"en", "es", "pt-BR", "fr", "de", "tr", "ru", "ja", "ko", "zh-Hans"};
+    const std::vector<std::string> have = {"en", "es", "pt-BR", "fr", "de",
+                                           "tr", "ru", "ja",    "ko", "zh-Hans"};
     struct Case {
         std::vector<std::string> wanted;
         const char* expected;
     } cases[] = {
-        {{"de-DE", "en-US"}, "de"},  {{"pt-BR"}, "pt-BR"},      {{"pt-PT"}, "pt-BR"},
-        {{"zh-CN"}, "zh-Hans"},      {{"zh-Hans-CN"}, "zh-Hans"}, {{"nl-NL", "fr-CA"}, "fr"},
-        {{"JA"}, "ja"},              {{"nl", "sv"}, ""},        {{}, ""},
+        {{"de-DE", "en-US"}, "de"},
+        {{"pt-BR"}, "pt-BR"},
+        {{"pt-PT"}, "pt-BR"},
+        {{"zh-CN"}, "zh-Hans"},
+        {{"zh-Hans-CN"}, "zh-Hans"},
+        {{"nl-NL", "fr-CA"}, "fr"},
+        {{"JA"}, "ja"},
+        {{"nl", "sv"}, ""},
+        {{}, ""},
         {{"", "ko-KR"}, "ko"},
     };
     for (const Case& c : cases)

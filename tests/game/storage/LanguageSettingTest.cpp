@@ -61,8 +61,8 @@ TEST(LanguageSetting, TheSettingsPanelStepsLanguageAndTextSizeAndBothAreKept) {
     engine::testing::TempDirectory dir;
     const std::string log = dir / "log", trace = dir / "trace";
     const tests::HeadlessRun run = tests::RunAndRead(
-        {"--headless", "--scene", "game", "--data-dir", dir / "data", "--log", log, "--trace", trace, "--script",
-         std::string(TB_SOURCE_DIR) + "/tests/scenarios/locale/settings.script"},
+        {"--headless", "--scene", "game", "--data-dir", dir / "data", "--log", log, "--trace", trace,
+         "--script", std::string(TB_SOURCE_DIR) + "/tests/scenarios/locale/settings.script"},
         log, trace);
     ASSERT_EQ(run.code, 0) << run.err;
     auto text = [&](const std::string& object, int n = 0) {
@@ -80,13 +80,14 @@ TEST(LanguageSetting, TheSettingsPanelStepsLanguageAndTextSizeAndBothAreKept) {
 
     // The next run starts in Spanish with large text.
     const tests::HeadlessRun next = tests::RunAndRead(
-        {"--headless", "--scene", "game", "--data-dir", dir / "data", "--log", log, "--trace", trace, "--script",
-         std::string(TB_SOURCE_DIR) + "/tests/scenarios/locale/settings.script"},
+        {"--headless", "--scene", "game", "--data-dir", dir / "data", "--log", log, "--trace", trace,
+         "--script", std::string(TB_SOURCE_DIR) + "/tests/scenarios/locale/settings.script"},
         log, trace);
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(next.Nth("dump", 0, "/UI/Play/TopBar/LevelFrom")["components"]["Text"]["text"], "CAPÍTULO 1");
-    EXPECT_EQ(next.Nth("dump", 0, "/UI/Play/SettingsPanel/Panel/TextSize/Label")["components"]["Text"]["text"],
-              "TEXTO NORMAL"); // it was large, and the tap made it normal again
+    EXPECT_EQ(
+        next.Nth("dump", 0, "/UI/Play/SettingsPanel/Panel/TextSize/Label")["components"]["Text"]["text"],
+        "TEXTO NORMAL"); // it was large, and the tap made it normal again
 }
 
 } // namespace
