@@ -17,6 +17,7 @@ SOURCES = [
     ("GLM: mathematics (compiled in)", "libglm-dev"),
     ("stb (stb_image, stb_truetype, stb_image_write): images and fonts (compiled in)", "libstb-dev"),
     ("DejaVu fonts: DejaVu Sans Bold (shipped in assets/fonts)", "fonts-dejavu-core"),
+    ("Noto Sans CJK: Japanese, Korean and Chinese letters (baked into the glyph packs)", "fonts-noto-cjk"),
 ]
 
 

@@ -134,6 +134,10 @@ ORANGE = (255, 150, 50, 255)
 CYAN = (80, 215, 255, 255)
 GREY = (150, 155, 165, 255)
 PURPLE = (160, 100, 240, 255)
+# The boosts' own colours, chosen to stay apart for red-green and blue-yellow colour blindness too.
+BOOST_RANGE = (26, 184, 158, 255)
+BOOST_DUAL = (51, 128, 255, 255)
+BOOST_SPREAD = (224, 107, 199, 255)
 
 
 def round_button(colour, glyph, size=96):
@@ -142,10 +146,36 @@ def round_button(colour, glyph, size=96):
             (glyph, WHITE)]
 
 
-def tile(colour, glyph, size=96):
+def regular(n, radius, start, dy=0.0):
+    return [(radius * math.cos(start + 2 * math.pi * k / n), dy + radius * math.sin(start + 2 * math.pi * k / n))
+            for k in range(n)]
+
+
+def rounded(points, r):
+    shape = poly(points)
+    return lambda x, y: shape(x, y) - r
+
+
+def tile_shape(shape, h, dy):
+    """The outline of a boost's tile: each boost kind has its own, so that gates and their icons are
+    told apart by shape as well as by colour and glyph (square, pentagon, circle, hexagon, fan)."""
+    if shape == "square":
+        return rbox(0, dy, h - 4, h - 6, 18)
+    if shape == "circle":
+        return circle(0, dy, h - 5)
+    if shape == "pentagon":
+        return rounded(regular(5, h - 9, -math.pi / 2, dy + 3), 5)
+    if shape == "hexagon":
+        return rounded(regular(6, h - 8, 0.0, dy), 5)
+    # fan: wide at the top, narrow at the bottom
+    return rounded([(-h + 9, dy - h + 12), (h - 9, dy - h + 12), (h * 0.42, dy + h - 11), (-h * 0.42, dy + h - 11)], 6)
+
+
+def tile(colour, glyph, size=96, shape="square"):
     h = size / 2.0
-    return [(rbox(0, 4, h - 4, h - 6, 18), SHADOW), (rbox(0, 0, h - 4, h - 6, 18), colour),
-            (rbox(0, -h * 0.35, h - 12, h * 0.22, 10), (255, 255, 255, 45)), (glyph, WHITE)]
+    body = tile_shape(shape, h, 0)
+    return [(tile_shape(shape, h, 4), SHADOW), (body, colour),
+            (inter(body, rbox(0, -h * 0.35, h - 12, h * 0.22, 10)), (255, 255, 255, 45)), (glyph, WHITE)]
 
 
 def speaker():
@@ -240,7 +270,7 @@ def sprites():
     # The upgrade pictures.
     s["ui_upgrade_damage"] = (96, [(circle(0, 0, 44), RED), (sword(), WHITE)])
     # Each boost kind wears one colour and one icon everywhere: gates, tutorial and upgrade cards.
-    s["ui_upgrade_range"] = (96, [(circle(0, 0, 44), GREEN), (arrows_out(), WHITE)])
+    s["ui_upgrade_range"] = (96, [(circle(0, 0, 44), BOOST_RANGE), (arrows_out(), WHITE)])
     s["ui_upgrade_income"] = (96, [(circle(0, 0, 44), YELLOW), (gem(0, 2, 1.0), WHITE)])
     # Menus and the finish view.
     s["ui_logo"] = (192, [(ring(0, 0, 84, 7), CYAN), (blade(0, 0, 0, 1.45), WHITE),
@@ -258,13 +288,13 @@ def sprites():
         s["blade_%d" % k] = (128, [(blade(k, 0, 3, 1.25), (0, 0, 0, 60)), (blade(k, 0, 0, 1.25), (70, 80, 100, 255))])
         s["blade_%d_overlay" % k] = (128, [(blade(k, 0, 0, 1.25), (210, 225, 245, 255)),
                                            (inter(blade(k, 0, 0, 1.25), circle(-20, -20, 40)), (255, 255, 255, 255))])
-    # The gate pictures: a coloured tile with the boost's glyph.
-    s["gate_damage"] = (96, tile(RED, sword()))
-    s["gate_range"] = (96, tile(GREEN, arrows_out()))
-    s["gate_income"] = (96, tile(YELLOW, gem(0, 2, 1.0)))
-    s["gate_dual_shot"] = (96, tile(BLUE, union(blade(0, -15, 0, 0.36), blade(0, 15, 0, 0.36))))
-    s["gate_spread_shot"] = (96, tile(PURPLE, union(blade(0, -21, 8, 0.3), blade(0, 0, -10, 0.3),
-                                                    blade(0, 21, 8, 0.3))))
+    # The gate pictures: a coloured tile of the boost's own shape with the boost's glyph.
+    s["gate_damage"] = (96, tile(RED, sword(), shape="square"))
+    s["gate_range"] = (96, tile(BOOST_RANGE, arrows_out(), shape="pentagon"))
+    s["gate_income"] = (96, tile(YELLOW, gem(0, 2, 0.85), shape="circle"))
+    s["gate_dual_shot"] = (96, tile(BOOST_DUAL, union(blade(0, -15, 0, 0.34), blade(0, 15, 0, 0.34)), shape="hexagon"))
+    s["gate_spread_shot"] = (96, tile(BOOST_SPREAD, union(blade(0, -20, -6, 0.28), blade(0, 0, -14, 0.28),
+                                                    blade(0, 20, -6, 0.28)), shape="fan"))
     return s
 
 

@@ -30,6 +30,7 @@
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/locale/Locale.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebConsole.h"
@@ -128,6 +129,7 @@ struct WebGame {
     render::GlyphPacks packs{
         font, atlas, "", [](const std::string& file, auto done) { web::FetchFile(file, std::move(done)); }};
     render::DrawList list;
+    std::string pageLanguage = "en"; // what <html lang> says
     double lastMs = 0.0;
     bool firstDrawn = false;
     bool hidden = false, contextLost = false;
@@ -168,6 +170,10 @@ void RunFrame(WebGame& game) {
     if (game.contextLost) return;
     const int w = game.canvas.drawableWidth(), h = game.canvas.drawableHeight();
     game.packs.Update();
+    if (locale::Locale::language() != game.pageLanguage) {
+        game.pageLanguage = locale::Locale::language();
+        web::SetPageLanguage(game.pageLanguage);
+    }
     game.draw.Build(SceneManager::scenes(), Vec2(static_cast<float>(w), static_cast<float>(h)), game.list);
     game.renderer.Render(game.list, game.atlas, w, h);
     if (!game.firstDrawn) {

@@ -264,6 +264,9 @@ describe("the phone", () => {
       await waitForLine(phone, gameShown);
       await waitForLine(phone, /glyphs: pack ja in \(\d+ letters\)/);
       assert.equal((await probe(phone, "LevelFrom")).components.Text.text, "第1章");
+      // A screen reader reads the page in the game's language; the canvas names the game.
+      assert.equal(await phone.page.evaluate(() => document.documentElement.lang), "ja");
+      assert.match(await phone.page.getAttribute("#canvas", "aria-label"), /Tetherblade/);
       assert.ok(phone.packs.length >= 1 && phone.packs.every((p) => p === "glyphs-ja.glyphs"), phone.packs.join(" "));
       // Offline, the next visit still has the pack (the service worker kept it).
       await phone.page.evaluate(async () => {

@@ -19,7 +19,13 @@ EM_JS(int, tb_browser_languages, (char* out, int capacity), {
     }
 });
 
+EM_JS(void, tb_page_language, (const char* tag), { document.documentElement.lang = UTF8ToString(tag); });
+
 } // namespace
+
+void SetPageLanguage(const std::string& tag) {
+    tb_page_language(tag.c_str());
+}
 
 std::vector<std::string> BrowserLanguages() {
     char joined[512];
