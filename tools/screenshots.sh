@@ -50,6 +50,23 @@ fresh
 "$bin" store set Stats_TutorialPlayed int 1 --data-dir "$tmp/data" >/dev/null
 SEED=7 shot lose 380 "20 down 0.5 0.6\n" --scene game --data-dir "$tmp/data"
 
+# Three languages: the main view (after the run's exit button) and an aim with the gates ahead on
+# level 4, in Japanese, German and Russian (the stored language setting, as the settings panel keeps it).
+for lang in ja de ru; do
+    fresh
+    "$bin" store set Language string "$lang" --data-dir "$tmp/data" >/dev/null
+    shot "main-$lang" 90 "30 press ViewPlayController.OnButtonExitClick\n" --scene game --data-dir "$tmp/data"
+    fresh
+    "$bin" store set Language string "$lang" --data-dir "$tmp/data" >/dev/null
+    "$bin" store set Stats_MaxFinishedLevel int 3 --data-dir "$tmp/data" >/dev/null
+    SEED=2 shot "run-$lang" 95 "20 down 0.5 0.75\n" --scene game --data-dir "$tmp/data"
+done
+# The settings panel in Japanese with large text.
+fresh
+"$bin" store set Language string ja --data-dir "$tmp/data" >/dev/null
+"$bin" store set TextSize int 1 --data-dir "$tmp/data" >/dev/null
+shot settings-ja 40 "30 press SettingsMenuController.ActivateSettingsMenu\n" --scene game --data-dir "$tmp/data"
+
 fresh
 shot win 150 "20 down 0.5 0.75\n21 up\n40 key w\n" --scene game --data-dir "$tmp/data" --dev
 

@@ -14,7 +14,8 @@ using engine::render::Atlas;
 
 std::vector<bool> Silhouette(Atlas& atlas, const std::string& name, int& w, int& h) {
     const engine::render::AtlasRegion& r = atlas.Find(name);
-    const int x0 = static_cast<int>(r.uv.x * Atlas::kSize + 0.5f), y0 = static_cast<int>(r.uv.y * Atlas::kSize + 0.5f);
+    const int x0 = static_cast<int>(r.uv.x * Atlas::kSize + 0.5f),
+              y0 = static_cast<int>(r.uv.y * Atlas::kSize + 0.5f);
     w = static_cast<int>(r.size.x);
     h = static_cast<int>(r.size.y);
     std::vector<bool> mask(static_cast<size_t>(w) * h);
@@ -29,7 +30,8 @@ std::vector<bool> Silhouette(Atlas& atlas, const std::string& name, int& w, int&
 TEST(BoostShapeTest, EveryBoostTileHasAnOutlineOfItsOwn) {
     Atlas atlas;
     atlas.SetSpriteDirectory(std::string(TB_SOURCE_DIR) + "/assets/sprites");
-    const char* const kTiles[] = {"gate_damage", "gate_range", "gate_income", "gate_dual_shot", "gate_spread_shot"};
+    const char* const kTiles[] = {"gate_damage", "gate_range", "gate_income", "gate_dual_shot",
+                                  "gate_spread_shot"};
     std::vector<std::vector<bool>> masks;
     int w0 = 0, h0 = 0;
     for (const char* tile : kTiles) {
@@ -49,7 +51,8 @@ TEST(BoostShapeTest, EveryBoostTileHasAnOutlineOfItsOwn) {
                 both += masks[i][k] && masks[j][k];
                 either += masks[i][k] || masks[j][k];
             }
-            EXPECT_LT(static_cast<double>(both) / static_cast<double>(either), 0.93) << kTiles[i] << " and " << kTiles[j];
+            EXPECT_LT(static_cast<double>(both) / static_cast<double>(either), 0.93)
+                << kTiles[i] << " and " << kTiles[j];
         }
 }
 

@@ -4,9 +4,10 @@
 //     tb_font_bake --strings DIR --font FONT.ttf --cjk CJK.ttc --out OUTDIR
 //         what the string tables in DIR need (GlyphPlan): the shipped glyphs from FONT (with the own
 //         names of the pack languages from CJK) into OUTDIR/<FONT's name>.glyphs, and each glyph
-//         pack from CJK's face for its language into OUTDIR/glyphs-<pack>.glyphs. A letter a font
-//         lacks fails the bake, naming it.
+//         pack from CJK's face for its language into OUTDIR/glyphs-<pack>.glyphs, their coverage
+//         in sixteen levels. A letter a font lacks fails the bake, naming it.
 // The desktop and the web build run it at build time; the web build ships only the baked files.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -58,6 +59,10 @@ bool Bake(const std::vector<uint8_t>& metrics, const std::vector<engine::render:
         std::fprintf(stderr, "tb_font_bake: %s: the fonts have no glyph for%s\n", path.c_str(), list.c_str());
         return false;
     }
+    // Sixteen levels of coverage are as smooth as 256 once the letters are scaled and filtered, and
+    // the file compresses to about two thirds (it is part of the web build's first load).
+    for (uint8_t& a : baked.alpha)
+        a = static_cast<uint8_t>(std::min(255, (a + 8) / 17 * 17));
     return Write(path, baked);
 }
 

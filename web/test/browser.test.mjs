@@ -249,7 +249,7 @@ describe("the phone", () => {
     const phone = await phoneIn("de-DE");
     try {
       await waitForLine(phone, gameShown);
-      assert.equal((await probe(phone, "LevelFrom")).components.Text.text, "KAPITEL 1");
+      assert.equal((await probe(phone, "Tap")).components.Text.text, "TIPPEN, UM DIE KLINGE ZU WERFEN");
       await sleep(500);
       assert.deepEqual(phone.packs, []);
       assert.deepEqual(phone.problems, []);
@@ -263,7 +263,7 @@ describe("the phone", () => {
     try {
       await waitForLine(phone, gameShown);
       await waitForLine(phone, /glyphs: pack ja in \(\d+ letters\)/);
-      assert.equal((await probe(phone, "LevelFrom")).components.Text.text, "第1章");
+      assert.equal((await probe(phone, "Tap")).components.Text.text, "タップで刃を投げる");
       // A screen reader reads the page in the game's language; the canvas names the game.
       assert.equal(await phone.page.evaluate(() => document.documentElement.lang), "ja");
       assert.match(await phone.page.getAttribute("#canvas", "aria-label"), /Tetherblade/);

@@ -2,8 +2,8 @@
 // vision and with protanopia, deuteranopia or tritanopia (tests/support/ColourVision): the five
 // boost colours stay apart from each other, and every boost label and every text colour of the
 // interface reads against every theme's road and sky (the HUD stands on the world), its letters or
-// their outline standing apart. Colour is never the only cue: each boost has its own glyph and tile shape as well
-// (tests/render/BoostShapeTest).
+// their outline standing apart. Colour is never the only cue: each boost has its own glyph and tile shape as
+// well (tests/render/BoostShapeTest).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,7 +93,8 @@ TEST_F(BoostColourTest, TheFiveBoostsStayApartInEveryVision) {
     ASSERT_GE(boosts.size(), std::size(kBoosts)) << "a boost has no coloured label";
     for (size_t i = 0; i < boosts.size(); ++i)
         for (size_t j = i + 1; j < boosts.size(); ++j) {
-            if (boosts[i].name.substr(0, boosts[i].name.find(' ')) == boosts[j].name.substr(0, boosts[j].name.find(' ')))
+            if (boosts[i].name.substr(0, boosts[i].name.find(' ')) ==
+                boosts[j].name.substr(0, boosts[j].name.find(' ')))
                 continue; // one boost in two places
             for (cv::Vision vision : cv::kVisions)
                 EXPECT_GE(cv::Difference(boosts[i].colour, boosts[j].colour, vision), kBoostsApart)
@@ -119,10 +120,12 @@ TEST_F(BoostColourTest, BoostLabelsAndInterfaceTextsReadOnEveryThemeInEveryVisio
         // it reads where either the letters or their outline stand apart from the backdrop.
         const engine::Color& c = text.colour;
         const bool light = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b > 0.6f;
-        const engine::Color outline = light ? engine::Color{0.06f, 0.08f, 0.14f, 1} : engine::Color{1, 1, 1, 1};
+        const engine::Color outline =
+            light ? engine::Color{0.06f, 0.08f, 0.14f, 1} : engine::Color{1, 1, 1, 1};
         for (const Named& back : backdrops)
             for (cv::Vision vision : cv::kVisions)
-                EXPECT_GE(std::max(cv::Difference(c, back.colour, vision), cv::Difference(outline, back.colour, vision)),
+                EXPECT_GE(std::max(cv::Difference(c, back.colour, vision),
+                                   cv::Difference(outline, back.colour, vision)),
                           kReadable)
                     << text.name << " on " << back.name << " with " << cv::Name(vision);
     }
