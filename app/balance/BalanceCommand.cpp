@@ -9,6 +9,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/balance/Funnel.h"
 #include "app/balance/Job.h"
 #include "app/balance/Results.h"
 #include "app/balance/WorkerPool.h"
@@ -16,6 +17,8 @@
 const char* const kBalanceUsage =
     "usage: tetherblade balance sweep|campaign [--policy novice|casual|expert] [--levels A-B]\n"
     "                           [--seeds N] [--first-seed S] [-j N] [--dt S] [--touches DIR] --out DIR\n"
+    "       tetherblade balance funnel [--policies tapper,spammer,holder,late,rhythm,wild] [--levels 1-B]\n"
+    "                           [--seeds N] [--first-seed S] [-j N] [--dt S] --out DIR\n"
     "       tetherblade balance sweep|campaign ... --jobs-out FILE\n"
     "       tetherblade balance --run-jobs FILE [-j N] [--dt S] --out DIR";
 
@@ -28,6 +31,7 @@ struct BalanceOptions {
     std::string mode;
     std::vector<bot::PolicyKind> policies;
     int firstLevel = 1, lastLevel = 15;
+    bool levelsGiven = false;
     int seeds = 0;
     uint64_t firstSeed = 1;
     int workers = 0;
@@ -47,7 +51,8 @@ bool ParseInt(const std::string& s, int& v) {
 
 std::optional<std::string> Parse(const std::vector<std::string>& args, BalanceOptions& o) {
     size_t i = 0;
-    if (i < args.size() && (args[i] == "sweep" || args[i] == "campaign")) o.mode = args[i++];
+    if (i < args.size() && (args[i] == "sweep" || args[i] == "campaign" || args[i] == "funnel"))
+        o.mode = args[i++];
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -57,13 +62,25 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, BalanceOp
         std::optional<std::string> v;
         if (a != "--policy" && a != "--levels" && a != "--seeds" && a != "--first-seed" && a != "-j" &&
             a != "--jobs" && a != "--dt" && a != "--out" && a != "--jobs-out" && a != "--run-jobs" &&
-            a != "--touches")
+            a != "--touches" && a != "--policies")
             return "unknown option " + a;
         if (!(v = value())) return a + " needs a value";
         if (a == "--policy") {
             const auto p = bot::ParsePolicy(*v);
-            if (!p) return "--policy must be novice, casual or expert";
+            if (!p) return "--policy must be novice, casual or expert, or a first-timer's: " + *v;
             o.policies = {*p};
+        } else if (a == "--policies") {
+            o.policies.clear();
+            std::string rest = *v;
+            for (size_t comma; !rest.empty();
+                 rest = comma == std::string::npos ? "" : rest.substr(comma + 1)) {
+                comma = rest.find(',');
+                const std::string name = rest.substr(0, comma);
+                const auto p = bot::ParsePolicy(name);
+                if (!p) return "--policies: unknown policy \"" + name + "\"";
+                o.policies.push_back(*p);
+            }
+            if (o.policies.empty()) return "--policies needs at least one policy";
         } else if (a == "--levels") {
             const size_t dash = v->find('-');
             int lo = 0, hi = 0;
@@ -74,6 +91,7 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, BalanceOp
             if (lo < 1 || hi < lo || hi > 999) return "--levels needs 1 <= A <= B";
             o.firstLevel = lo;
             o.lastLevel = hi;
+            o.levelsGiven = true;
         } else if (a == "--seeds") {
             if (!ParseInt(*v, o.seeds) || o.seeds < 1) return "--seeds needs a positive number";
         } else if (a == "--first-seed") {
@@ -100,14 +118,18 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, BalanceOp
             o.runJobs = *v;
         }
     }
-    if (o.runJobs.empty() && o.mode.empty()) return "say sweep or campaign, or --run-jobs FILE";
+    if (o.runJobs.empty() && o.mode.empty()) return "say sweep, campaign or funnel, or --run-jobs FILE";
     if (!o.runJobs.empty() && !o.mode.empty())
         return "--run-jobs takes the jobs from its file, not from a mode";
     if (o.jobsOut.empty() && o.out.empty()) return "--out DIR is needed";
-    if (o.mode == "campaign" && o.firstLevel != 1)
-        return "a campaign starts from a fresh install: --levels 1-B";
+    if ((o.mode == "campaign" || o.mode == "funnel") && o.firstLevel != 1)
+        return "a " + o.mode + " starts from a fresh install: --levels 1-B";
+    if (o.mode == "funnel" && !o.levelsGiven) o.lastLevel = 5;
     if (o.policies.empty())
-        o.policies = {bot::PolicyKind::Novice, bot::PolicyKind::Casual, bot::PolicyKind::Expert};
+        o.policies = o.mode == "funnel"
+                         ? bot::FirstTimerPolicies()
+                         : std::vector<bot::PolicyKind>{bot::PolicyKind::Novice, bot::PolicyKind::Casual,
+                                                        bot::PolicyKind::Expert};
     if (o.seeds == 0) o.seeds = o.mode == "campaign" ? 200 : 50;
     if (o.workers == 0) o.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return std::nullopt;
@@ -118,8 +140,8 @@ std::vector<balance::Job> MakeJobs(const BalanceOptions& o) {
     for (bot::PolicyKind policy : o.policies)
         for (int s = 0; s < o.seeds; ++s) {
             const uint64_t seed = o.firstSeed + static_cast<uint64_t>(s);
-            if (o.mode == "campaign") {
-                jobs.push_back({"campaign", policy, seed, o.lastLevel, "", {}});
+            if (o.mode == "campaign" || o.mode == "funnel") {
+                jobs.push_back({o.mode, policy, seed, o.lastLevel, "", {}});
                 continue;
             }
             for (int level = o.firstLevel; level <= o.lastLevel; ++level)
@@ -208,20 +230,25 @@ int RunBalance(const std::vector<std::string>& args, std::ostream& out, std::ost
         balance::RunBatch(jobs, o.workers, settings, [&](size_t d, size_t t) { bar(d, t); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::vector<balance::GameRow> rows;
+    std::vector<balance::GameRow> rows, funnelRows;
     for (const auto& jobRows : batch.rows)
-        rows.insert(rows.end(), jobRows.begin(), jobRows.end());
+        for (const balance::GameRow& r : jobRows)
+            (r.mode == "funnel" ? funnelRows : rows).push_back(r);
     std::string error;
-    if (!balance::WriteResults(o.out, rows, settings.attemptsLimit, error)) {
+    if ((!funnelRows.empty() && !balance::WriteFunnel(o.out, funnelRows, error)) ||
+        ((!rows.empty() || funnelRows.empty()) &&
+         !balance::WriteResults(o.out, rows, settings.attemptsLimit, error))) {
         err << "tetherblade balance: " << error << "\n";
         return kExitFailed;
     }
     double gameSeconds = 0.0;
     for (const balance::GameRow& r : rows)
         gameSeconds += r.seconds;
-    out << rows.size() << " games (" << jobs.size() << " jobs) in " << seconds << " s on " << o.workers
-        << " workers; " << gameSeconds / std::max(seconds, 1e-9) << "x real time; results in " << o.out
-        << "\n";
+    for (const balance::GameRow& r : funnelRows)
+        gameSeconds += r.seconds;
+    out << rows.size() + funnelRows.size() << " games (" << jobs.size() << " jobs) in " << seconds << " s on "
+        << o.workers << " workers; " << gameSeconds / std::max(seconds, 1e-9) << "x real time; results in "
+        << o.out << "\n";
     for (const std::string& f : batch.failures)
         err << "tetherblade balance: " << f << "\n";
     return batch.failures.empty() ? 0 : kExitFailed;

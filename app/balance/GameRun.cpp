@@ -6,6 +6,7 @@
 
 #include "app/session/Session.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
@@ -41,22 +42,26 @@ struct GameRun::Impl {
     std::unique_ptr<NoteSink> sink;
 };
 
-GameRun::GameRun(const InstallState& install, uint64_t seed, double frameTime)
+GameRun::GameRun(const InstallState& install, uint64_t seed, double frameTime,
+                 std::vector<std::string>* trace)
     : impl_(std::make_unique<Impl>()), frameTime_(frameTime) {
     namespace keys = Korvel::StorageKeys;
     SessionOptions options;
-    options.scene = "game";
+    options.scene = install.fromLaunch ? "boot" : "game";
     options.seed = seed;
     options.memoryStore = true;
     options.logToStderr = false;
     impl_->session = std::make_unique<Session>(options);
     // The install state is in the store before the game scene first reads it.
-    engine::KeyValueStore& store = engine::Store();
-    store.SetInt(keys::kMaxFinishedLevel, install.levelsWon);
-    store.SetInt(keys::kDamageLevel, install.damageLevel);
-    store.SetInt(keys::kMaxThrowLevel, install.rangeLevel);
-    store.SetInt(keys::kIncomeLevel, install.incomeLevel);
-    store.SetInt(keys::kDiamond, install.diamonds);
+    if (!install.fromLaunch) {
+        engine::KeyValueStore& store = engine::Store();
+        store.SetInt(keys::kMaxFinishedLevel, install.levelsWon);
+        store.SetInt(keys::kDamageLevel, install.damageLevel);
+        store.SetInt(keys::kMaxThrowLevel, install.rangeLevel);
+        store.SetInt(keys::kIncomeLevel, install.incomeLevel);
+        store.SetInt(keys::kDiamond, install.diamonds);
+    }
+    if (trace) engine::Trace::SetCapture(trace);
     impl_->sink = std::make_unique<NoteSink>([this](std::string_view line) { Observe(line); });
     engine::Log::AddSink(impl_->sink.get());
     ok_ = impl_->session->Start();
@@ -64,6 +69,7 @@ GameRun::GameRun(const InstallState& install, uint64_t seed, double frameTime)
 }
 
 GameRun::~GameRun() {
+    engine::Trace::SetCapture(nullptr);
     engine::Log::RemoveSink(impl_->sink.get());
     impl_->session.reset();
 }

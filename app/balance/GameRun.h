@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace balance {
 
@@ -17,6 +18,9 @@ struct InstallState {
     int levelsWon = 0; // the next game plays level levelsWon + 1
     int damageLevel = 1, rangeLevel = 1, incomeLevel = 1;
     int diamonds = 0;
+    // A fresh install from the app's launch: the boot scene first, nothing in the store (the
+    // fields above are left at what a fresh store reads).
+    bool fromLaunch = false;
 };
 
 // What happened in the game scene so far, as the referee saw it.
@@ -28,7 +32,10 @@ struct RefereeNotes {
 
 class GameRun {
 public:
-    GameRun(const InstallState& install, uint64_t seed, double frameTime);
+    // With trace set, every line of the run's trace (log lines, analytics events, sounds; see
+    // engine/core/Trace.h) is appended there as it is written; the caller may empty it any time.
+    GameRun(const InstallState& install, uint64_t seed, double frameTime,
+            std::vector<std::string>* trace = nullptr);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -1,5 +1,7 @@
 #include "app/balance/Job.h"
 
+#include "app/balance/Funnel.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -66,8 +68,8 @@ std::optional<Job> ParseJobLine(const std::string& line, std::string& error) {
             job.upgrades.damage = j.value("damage", 1);
             job.upgrades.range = j.value("range", 1);
             job.upgrades.income = j.value("income", 1);
-        } else if (job.mode != "campaign") {
-            error = "mode must be sweep or campaign";
+        } else if (job.mode != "campaign" && job.mode != "funnel") {
+            error = "mode must be sweep, campaign or funnel";
             return std::nullopt;
         }
     } catch (const nlohmann::json::exception& e) {
@@ -93,6 +95,7 @@ std::vector<GameRow> RunJob(const Job& job, const PlaySettings& settings) {
     std::vector<std::string> touches;
     PlaySettings s = settings;
     if (!settings.touchesDir.empty()) s.touchScript = &touches;
+    if (job.mode == "funnel") return PlayFunnel(job.level, job.policy, job.seed, settings);
     std::vector<GameRow> rows = job.mode == "campaign"
                                     ? PlayCampaign(job.level, job.policy, job.seed, s)
                                     : std::vector<GameRow>{PlaySweepGame(job.level, job.policy, job.seed,

@@ -1,6 +1,6 @@
 // One independent piece of a balancing batch: a sweep game (level, policy, seed, upgrade state) or
-// a whole campaign (policy, seed, last level). A job is one JSON line, so a batch written with
-// --jobs-out can be cut into parts and run anywhere with --run-jobs.
+// a whole campaign or first-time funnel (policy, seed, last level). A job is one JSON line, so a
+// batch written with --jobs-out can be cut into parts and run anywhere with --run-jobs.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +14,10 @@
 namespace balance {
 
 struct Job {
-    std::string mode = "sweep"; // "sweep" or "campaign"
+    std::string mode = "sweep"; // "sweep", "campaign" or "funnel"
     bot::PolicyKind policy = bot::PolicyKind::Novice;
     uint64_t seed = 1;
-    int level = 1;     // sweep: the level played; campaign: the last level
+    int level = 1;     // sweep: the level played; campaign, funnel: the last level
     std::string state; // sweep: the upgrade state's name
     Upgrades upgrades; // sweep: its levels
 };

@@ -18,7 +18,7 @@ struct Upgrades {
 };
 
 struct GameRow {
-    std::string mode; // "sweep" or "campaign"
+    std::string mode; // "sweep", "campaign" or "funnel"
     std::string policy;
     uint64_t seed = 0;
     int level = 0;
@@ -34,6 +34,10 @@ struct GameRow {
     int damageLevel = 1, rangeLevel = 1, incomeLevel = 1; // during the game
     int nextPrice = 0;     // campaign: the cheapest upgrade price after the game
     bool timedOut = false; // no outcome within the game-time limit
+    // funnel (Funnel.h): seconds from the game's first touch to its run starting (-1: never), and
+    // on the install's first row the seconds from the launch to each funnel step (-1: not reached).
+    float runStartDelay = -1.0f;
+    std::vector<float> funnelSeconds;
 };
 
 struct PlaySettings {

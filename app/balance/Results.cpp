@@ -255,28 +255,35 @@ std::optional<GameRow> ParseCsvLine(const std::string& line) {
 }
 
 nlohmann::json RowJson(const GameRow& r) {
-    return {{"mode", r.mode},
-            {"policy", r.policy},
-            {"seed", r.seed},
-            {"level", r.level},
-            {"upgrades", r.upgradeState},
-            {"attempt", r.attempt},
-            {"won", r.won},
-            {"gauntlet", r.gauntlet},
-            {"progress", r.progress},
-            {"diamonds_earned", r.diamondsEarned},
-            {"seconds", r.seconds},
-            {"play_minutes", r.playMinutes},
-            {"diamonds_after", r.diamondsAfter},
-            {"damage_level", r.damageLevel},
-            {"range_level", r.rangeLevel},
-            {"income_level", r.incomeLevel},
-            {"next_price", r.nextPrice},
-            {"timed_out", r.timedOut}};
+    nlohmann::json j{{"mode", r.mode},
+                     {"policy", r.policy},
+                     {"seed", r.seed},
+                     {"level", r.level},
+                     {"upgrades", r.upgradeState},
+                     {"attempt", r.attempt},
+                     {"won", r.won},
+                     {"gauntlet", r.gauntlet},
+                     {"progress", r.progress},
+                     {"diamonds_earned", r.diamondsEarned},
+                     {"seconds", r.seconds},
+                     {"play_minutes", r.playMinutes},
+                     {"diamonds_after", r.diamondsAfter},
+                     {"damage_level", r.damageLevel},
+                     {"range_level", r.rangeLevel},
+                     {"income_level", r.incomeLevel},
+                     {"next_price", r.nextPrice},
+                     {"timed_out", r.timedOut}};
+    if (r.mode == "funnel") {
+        j["run_start_delay"] = r.runStartDelay;
+        if (!r.funnelSeconds.empty()) j["funnel_seconds"] = r.funnelSeconds;
+    }
+    return j;
 }
 
 GameRow RowFromJson(const nlohmann::json& j) {
     GameRow r;
+    r.runStartDelay = j.value("run_start_delay", -1.0f);
+    if (j.contains("funnel_seconds")) r.funnelSeconds = j["funnel_seconds"].get<std::vector<float>>();
     r.mode = j.value("mode", "");
     r.policy = j.value("policy", "");
     r.seed = j.value("seed", uint64_t{0});

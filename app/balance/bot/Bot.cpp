@@ -84,10 +84,15 @@ int GateValue(const std::string& label) {
 
 } // namespace
 
-Bot::Bot(PolicyKind kind, uint64_t seed, bool shops)
-    : policy_(PolicyFor(kind)), noise_(seed), shops_(shops) {}
+Bot::Bot(PolicyKind kind, uint64_t seed, bool shops) : policy_(PolicyFor(kind)), noise_(seed), shops_(shops) {
+    if (IsFirstTimer(kind)) firstTimer_.emplace(kind, seed);
+}
 
 void Bot::Step(const Screen& screen, float dt, Finger& finger) {
+    if (firstTimer_) {
+        firstTimer_->Step(screen, dt, finger);
+        return;
+    }
     now_ += dt;
     dt_ = dt;
     if (tapLift_) {
@@ -167,6 +172,8 @@ int Bot::ChooseUpgrade(const Screen& s) {
             score = value / static_cast<float>(o.price);
             break;
         }
+        default: // first-timers never shop on purpose
+            break;
         }
         if (!best || score > bestScore) {
             best = &o;
@@ -270,6 +277,9 @@ void Bot::Steer(const Screen& s, Finger& f) {
                 break;
             case PolicyKind::Expert:
                 gateSide_ = GateValue(right->label) > GateValue(left->label) ? 1 : -1;
+                break;
+            default:
+                gateSide_ = 1;
                 break;
             }
         }

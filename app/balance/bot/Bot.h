@@ -4,11 +4,14 @@
 // A game for the bot is: wait for the play screen, buy upgrades on its buttons (when it shops),
 // press outside the interface to set the runner going, then hold, aim and release by its policy and
 // steer with the held finger towards the gate it wants; when the finish screen shows, tap PLAY.
+// A first-timer policy plays its own touch pattern instead (FirstTimer.h).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/balance/bot/Finger.h"
+#include "app/balance/bot/FirstTimer.h"
 #include "app/balance/bot/Noise.h"
 #include "app/balance/bot/Policy.h"
 #include "app/balance/bot/Screen.h"
@@ -23,10 +26,10 @@ public:
     void Step(const Screen& screen, float dt, Finger& finger);
 
     // What the bot has read from the screen: a finish screen is showing, and which one.
-    bool finishShown() const { return finishShown_; }
+    bool finishShown() const { return firstTimer_ ? firstTimer_->finishShown() : finishShown_; }
     // The bot has set the runner going and plays until a finish screen shows.
-    bool running() const { return phase_ == Phase::Running; }
-    bool wonShown() const { return wonShown_; }
+    bool running() const { return firstTimer_ ? firstTimer_->running() : phase_ == Phase::Running; }
+    bool wonShown() const { return firstTimer_ ? firstTimer_->wonShown() : wonShown_; }
     int upgradesTapped() const { return upgradesTapped_; }
 
 private:
@@ -52,6 +55,7 @@ private:
 
     Policy policy_;
     Noise noise_;
+    std::optional<FirstTimer> firstTimer_;
     bool shops_;
     Phase phase_ = Phase::BeforeRun;
     float now_ = 0.0f;

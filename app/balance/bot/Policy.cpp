@@ -22,6 +22,10 @@ Policy PolicyFor(PolicyKind kind) {
         p.reachError = 0.05f;
         p.tapInterval = 0.25f;
         break;
+    default: // first-timers: their patterns are their own (FirstTimer.cpp)
+        p.reaction = 0.4f;
+        p.tapInterval = 0.6f;
+        break;
     }
     return p;
 }
@@ -34,14 +38,44 @@ std::string_view PolicyName(PolicyKind kind) {
         return "casual";
     case PolicyKind::Expert:
         return "expert";
+    case PolicyKind::Tapper:
+        return "tapper";
+    case PolicyKind::Spammer:
+        return "spammer";
+    case PolicyKind::Holder:
+        return "holder";
+    case PolicyKind::Late:
+        return "late";
+    case PolicyKind::Rhythm:
+        return "rhythm";
+    case PolicyKind::Wild:
+        return "wild";
     }
     return "novice";
 }
 
 std::optional<PolicyKind> ParsePolicy(std::string_view name) {
-    for (PolicyKind k : {PolicyKind::Novice, PolicyKind::Casual, PolicyKind::Expert})
+    for (PolicyKind k : AllPolicies())
         if (PolicyName(k) == name) return k;
     return std::nullopt;
+}
+
+bool IsFirstTimer(PolicyKind kind) {
+    return kind != PolicyKind::Novice && kind != PolicyKind::Casual && kind != PolicyKind::Expert;
+}
+
+const std::vector<PolicyKind>& AllPolicies() {
+    static const std::vector<PolicyKind> all{PolicyKind::Novice, PolicyKind::Casual,  PolicyKind::Expert,
+                                             PolicyKind::Tapper, PolicyKind::Spammer, PolicyKind::Holder,
+                                             PolicyKind::Late,   PolicyKind::Rhythm,  PolicyKind::Wild};
+    return all;
+}
+
+const std::vector<PolicyKind>& FirstTimerPolicies() {
+    static const std::vector<PolicyKind> firstTimers{PolicyKind::Tapper, PolicyKind::Spammer,
+                                                     PolicyKind::Holder, PolicyKind::Late,
+                                                     PolicyKind::Rhythm, PolicyKind::Wild};
+    return firstTimers;
 }
 
 } // namespace bot
