@@ -20,9 +20,24 @@ namespace {
 // second before and after it.
 constexpr int kInterfaceWhileRunning = 30;
 constexpr int kInterfaceOtherwise = 6;
-constexpr float kNoTouch = -2.0f; // runStartDelay of a game that took no touch at all
+constexpr float kNoTouch = -2.0f; // runStartDelay of a game the player never touched
 constexpr double kRunStartTarget = 2.0;
 constexpr double kStepLossTarget = 0.06;
+
+// The engine's finger, telling the referee when it goes down.
+class NotedFinger : public bot::Finger {
+public:
+    void Down(bot::Point at) override {
+        wentDown = true;
+        finger_.Down(at);
+    }
+    void Move(bot::Point to) override { finger_.Move(to); }
+    void Up() override { finger_.Up(); }
+    bool wentDown = false;
+
+private:
+    EngineFinger finger_;
+};
 
 GameRow NewRow(bot::PolicyKind policy, uint64_t seed, int level, int attempt) {
     GameRow row;
@@ -75,7 +90,7 @@ std::vector<GameRow> PlayFunnel(int lastLevel, bot::PolicyKind policy, uint64_t 
     }
     bot::Bot player(policy, seed, !bot::IsFirstTimer(policy));
     ScreenReader reader;
-    EngineFinger finger;
+    NotedFinger finger;
     bot::Screen screen;
     FunnelSteps steps;
     int64_t frame = 0;
@@ -94,6 +109,9 @@ std::vector<GameRow> PlayFunnel(int lastLevel, bot::PolicyKind policy, uint64_t 
         for (const std::string& line : trace)
             steps.See(line, run.time());
         trace.clear();
+        // After the frame's lines: a press on the frame a game is prepared is that game's.
+        if (finger.wentDown) steps.FingerDown(run.time());
+        finger.wentDown = false;
         steps.UpgradeLevels(run.damageLevel() + run.rangeLevel() + run.incomeLevel(), run.time());
 
         const int now = run.notes().wins + run.notes().fails;
@@ -122,11 +140,13 @@ std::vector<GameRow> PlayFunnel(int lastLevel, bot::PolicyKind policy, uint64_t 
         rows.push_back(NewRow(policy, seed, 1, 1));
         rows.back().timedOut = true;
     }
-    // The k-th game that took a touch is the k-th row: a game without one never ends.
+    // The k-th game prepared is the k-th row.
     const std::vector<FunnelGame>& games = steps.games();
-    for (size_t k = 0; k < rows.size() && k < games.size(); ++k)
-        rows[k].runStartDelay =
-            games[k].runAt >= 0.0 ? static_cast<float>(games[k].runAt - games[k].touchAt) : -1.0f;
+    for (size_t k = 0; k < rows.size() && k < games.size(); ++k) {
+        const FunnelGame& g = games[k];
+        if (g.tapAt < 0.0) continue; // no touch at all: kNoTouch
+        rows[k].runStartDelay = g.runAt >= g.tapAt ? static_cast<float>(g.runAt - g.tapAt) : -1.0f;
+    }
     for (double at : steps.all())
         rows.front().funnelSeconds.push_back(static_cast<float>(at));
     return rows;

@@ -1,9 +1,9 @@
 // The first-time funnel: fresh installs played from the app's launch by a policy (usually a
 // first-timer's) through a last level, and what share of the players reaches each step of
 // FunnelSteps.h, how soon after the launch (median seconds), how many win each level at the first
-// try and how soon each run starts after the game's first touch. Written as funnel.csv (one row a
-// policy and step), funnel_levels.csv (one row a policy and level), games.csv (one row a game)
-// and funnel.json (all of it, with the first-time targets checked).
+// try and how soon each run starts after the player's first press on its game. Written as
+// funnel.csv (one row a policy and step), funnel_levels.csv (one row a policy and level),
+// games.csv (one row a game) and funnel.json (all of it, with the first-time targets checked).
 #pragma once
 
 #include <cstdint>

@@ -54,7 +54,8 @@ void FunnelSteps::See(std::string_view traceLine, double seconds) {
     // Most lines are log lines no step cares about: skip them before parsing.
     const bool log = traceLine.find("\"kind\":\"log\"") != std::string_view::npos;
     if (log && traceLine.find("Player entered RunState") == std::string_view::npos &&
-        traceLine.find("Projectile entered ThrowedState") == std::string_view::npos)
+        traceLine.find("Projectile entered ThrowedState") == std::string_view::npos &&
+        traceLine.find("GameMotor.PrepareNewGame") == std::string_view::npos)
         return;
     if (!log && traceLine.find("\"kind\":\"sfx\"") == std::string_view::npos &&
         traceLine.find("\"kind\":\"analytics\"") == std::string_view::npos)
@@ -64,9 +65,11 @@ void FunnelSteps::See(std::string_view traceLine, double seconds) {
     const std::string kind = j.value("kind", "");
     if (kind == "log") {
         const std::string line = j.value("line", "");
-        if (line == "Player entered RunState") {
+        if (line.find("GameMotor.PrepareNewGame") != std::string::npos) {
+            games_.emplace_back();
+        } else if (line == "Player entered RunState") {
             Reach(FunnelStep::RunStarted, seconds);
-            if (!games_.empty() && games_.back().runAt < 0.0) games_.back().runAt = seconds;
+            if (FunnelGame* game = Current(); game && game->runAt < 0.0) game->runAt = seconds;
         } else if (line == "Projectile entered ThrowedState") {
             Reach(FunnelStep::FirstThrow, seconds);
         }
@@ -81,11 +84,11 @@ void FunnelSteps::See(std::string_view traceLine, double seconds) {
         const std::string status = args[0].get<std::string>();
         if (status == "start") {
             Reach(FunnelStep::FirstTouch, seconds);
-            FunnelGame game;
-            game.level =
-                args.size() > 1 && args[1].is_string() ? std::atoi(args[1].get<std::string>().c_str()) : 0;
-            game.touchAt = seconds;
-            games_.push_back(game);
+            if (FunnelGame* game = Current(); game && game->touchAt < 0.0) {
+                game->touchAt = seconds;
+                if (args.size() > 1 && args[1].is_string())
+                    game->level = std::atoi(args[1].get<std::string>().c_str());
+            }
         } else if (status == "complete") {
             ++levelsWon_;
             if (levelsWon_ == 1) Reach(FunnelStep::Level1Won, seconds);
@@ -94,6 +97,10 @@ void FunnelSteps::See(std::string_view traceLine, double seconds) {
             if (levelsWon_ == 5) Reach(FunnelStep::Level5Won, seconds);
         }
     }
+}
+
+void FunnelSteps::FingerDown(double seconds) {
+    if (FunnelGame* game = Current(); game && game->tapAt < 0.0) game->tapAt = seconds;
 }
 
 void FunnelSteps::UpgradeLevels(int sum, double seconds) {

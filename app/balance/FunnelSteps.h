@@ -35,11 +35,14 @@ inline constexpr int kFunnelSteps = 10;
 
 std::string_view FunnelStepName(FunnelStep step);
 
-// One game of the install (a level's try): when its first touch was taken and its run started.
+// One game of the install (a level's try), from its prepare ("GameMotor.PrepareNewGame") on: when
+// the player's finger first went down on it, when the game took its first touch and when its run
+// started (-1: never).
 struct FunnelGame {
-    int level = 0;
+    int level = 0; // from the game's progression "start"; 0 before it
+    double tapAt = -1.0;
     double touchAt = -1.0;
-    double runAt = -1.0; // -1: the run never started
+    double runAt = -1.0;
 };
 
 class FunnelSteps {
@@ -48,6 +51,8 @@ public:
     void See(std::string_view traceLine, double seconds);
     // The sum of the stored upgrade levels at `seconds`; a rise over the first reading is a purchase.
     void UpgradeLevels(int sum, double seconds);
+    // The player's finger went down at `seconds` (the referee sees the bot's touches).
+    void FingerDown(double seconds);
 
     // Seconds from the launch to the step; -1 while not reached.
     double At(FunnelStep step) const { return at_[static_cast<size_t>(step)]; }
@@ -57,6 +62,7 @@ public:
 
 private:
     void Reach(FunnelStep step, double seconds);
+    FunnelGame* Current() { return games_.empty() ? nullptr : &games_.back(); }
 
     std::array<double, kFunnelSteps> at_ = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::vector<FunnelGame> games_;

@@ -34,8 +34,9 @@ struct GameRow {
     int damageLevel = 1, rangeLevel = 1, incomeLevel = 1; // during the game
     int nextPrice = 0;     // campaign: the cheapest upgrade price after the game
     bool timedOut = false; // no outcome within the game-time limit
-    // funnel (Funnel.h): seconds from the game's first touch to its run starting (-1: never), and
-    // on the install's first row the seconds from the launch to each funnel step (-1: not reached).
+    // funnel (Funnel.h): seconds from the player's first press on the game to its run starting (-1:
+    // never; -2: never pressed), and on the install's first row the seconds from the launch to
+    // each funnel step (-1: not reached).
     float runStartDelay = -1.0f;
     std::vector<float> funnelSeconds;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -30,7 +31,9 @@ std::string Sound(int frame, const std::string& clip) {
 TEST(FunnelSteps, ReadsEachStepFromTheGamesOwnLines) {
     balance::FunnelSteps steps;
     steps.UpgradeLevels(3, 0.0); // a fresh install: every upgrade at level 1
+    const std::string prepare = "<color='cyan'>GameMotor.PrepareNewGame</color>";
     const std::pair<double, std::string> trace[] = {
+        {0.5, Log(30, prepare)},
         {1.0, Log(60, "Player entered IdleState")},
         {1.0, Progression(60, "start", 1)}, // the first touch, on the play screen
         {2.5, Log(150, "Player entered RunState")},
@@ -44,18 +47,28 @@ TEST(FunnelSteps, ReadsEachStepFromTheGamesOwnLines) {
         {5.7, "{\"frame\":342,\"kind\":\"analytics\",\"args\":[],\"event\":\"progression\",\"service\":"
               "\"gameanalytics\"}"},
         {6.0, Progression(360, "fail", 1)},
+        {6.5, Log(390, prepare)},
         {7.0, Progression(420, "start", 1)},
         {7.0, Log(420, "Player entered RunState")},
         {9.0, Progression(540, "complete", 2)},
-        {10.0, Progression(600, "start", 2)}, // a touch on the panel: the run waits
-        {11.5, Log(690, "Player entered RunState")},
+        {9.5, Log(570, prepare)},
+        {10.5, Progression(630, "start", 2)}, // the press on a card at 9.8 s bought; this one starts
+        {10.5, Log(630, "Player entered RunState")},
         {12.0, Progression(720, "complete", 3)},
-        {13.0, Progression(780, "start", 3)},
+        {12.5, Log(750, prepare)},
+        {13.0, Progression(780, "start", 3)}, // and the run never starts
+        {20.0, Progression(1200, "fail", 3)},
+        {20.5, Log(1230, prepare)}, // never touched
     };
+    // The player's presses, as the referee sees them.
+    const double presses[] = {0.2, 1.0, 3.0, 7.0, 9.8, 10.5, 13.0};
+    size_t pressed = 0;
     for (const auto& [t, line] : trace) {
+        for (; pressed < std::size(presses) && presses[pressed] <= t; ++pressed)
+            steps.FingerDown(presses[pressed]);
         steps.See(line, t);
-        if (t == 10.0) steps.UpgradeLevels(3, t);
-        if (t == 11.5) steps.UpgradeLevels(4, t);
+        if (t == 9.5) steps.UpgradeLevels(3, t);
+        if (t == 10.5) steps.UpgradeLevels(4, t);
     }
     EXPECT_EQ(steps.At(FunnelStep::FirstTouch), 1.0);
     EXPECT_EQ(steps.At(FunnelStep::RunStarted), 2.5);
@@ -63,18 +76,26 @@ TEST(FunnelSteps, ReadsEachStepFromTheGamesOwnLines) {
     EXPECT_EQ(steps.At(FunnelStep::FirstHit), 4.0);
     EXPECT_EQ(steps.At(FunnelStep::FirstKill), 5.0); // the gauntlet's kill counts as a kill
     EXPECT_EQ(steps.At(FunnelStep::Level1Won), 9.0); // the fail before it is no win
-    EXPECT_EQ(steps.At(FunnelStep::FirstUpgrade), 11.5);
+    EXPECT_EQ(steps.At(FunnelStep::FirstUpgrade), 10.5);
     EXPECT_EQ(steps.At(FunnelStep::Level2Won), 12.0);
     EXPECT_EQ(steps.At(FunnelStep::Level3Won), -1.0);
     EXPECT_EQ(steps.At(FunnelStep::Level5Won), -1.0);
     EXPECT_EQ(steps.levelsWon(), 2);
 
-    ASSERT_EQ(steps.games().size(), 4u);
-    const double runAfterTouch[] = {1.5, 0.0, 1.5, -1.0 - 13.0};
-    const int level[] = {1, 1, 2, 3};
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(steps.games()[i].level, level[i]) << "game " << i;
-        EXPECT_DOUBLE_EQ(steps.games()[i].runAt - steps.games()[i].touchAt, runAfterTouch[i]) << "game " << i;
+    // One game a prepare: its first press (a press before the first prepare is the boot's), the
+    // game's first touch and the run's start.
+    struct Game {
+        int level;
+        double tap, touch, run;
+    } games[] = {
+        {1, 1.0, 1.0, 2.5}, {1, 7.0, 7.0, 7.0}, {2, 9.8, 10.5, 10.5}, {3, 13.0, 13.0, -1.0}, {0, -1, -1, -1}};
+    ASSERT_EQ(steps.games().size(), std::size(games));
+    for (size_t i = 0; i < std::size(games); ++i) {
+        const balance::FunnelGame& g = steps.games()[i];
+        EXPECT_EQ(g.level, games[i].level) << "game " << i;
+        EXPECT_EQ(g.tapAt, games[i].tap) << "game " << i;
+        EXPECT_EQ(g.touchAt, games[i].touch) << "game " << i;
+        EXPECT_EQ(g.runAt, games[i].run) << "game " << i;
     }
 }
 
