@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace engine {
@@ -19,6 +20,8 @@ namespace fs = std::filesystem;
 // Long enough for another process (the store command) to finish its own short write.
 constexpr int kBusyTimeoutMs = 100;
 constexpr int kSchemaVersion = 1;
+// Commits without changes between two looks at whether the store's files are still in place.
+constexpr int kCommitsBetweenFileChecks = 30;
 
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
@@ -119,6 +122,12 @@ bool MayBeReadOnly(int rc) {
     return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
 }
 
+// Failures of a medium that may let the file be written again later: a full disk, an I/O error.
+bool MayPass(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
 // A path as the path of a "file:" URI.
 std::string UriPath(const std::string& path) {
     static const char* const kHex = "0123456789ABCDEF";
@@ -143,6 +152,7 @@ SqliteStore::SqliteStore(std::string dataDirectory)
 }
 
 SqliteStore::~SqliteStore() {
+    checkCountdown_ = 0; // the files are looked at once more before the session's last save
     Commit();
     Close();
 }
@@ -204,10 +214,15 @@ void SqliteStore::BeginBatch() {
 
 void SqliteStore::Commit() {
     batching_ = false;
+    if (--checkCountdown_ <= 0) {
+        checkCountdown_ = kCommitsBetweenFileChecks;
+        if (db_ && !readOnly_ && !FilesInPlace()) SaveToNewStore();
+    }
     Persist();
 }
 
 void SqliteStore::Changed(const std::string& key) {
+    if (kept_.contains(key)) return; // the stored value stays; the session's lives in memory
     dirty_.insert(key);
     if (!batching_) Persist();
 }
@@ -215,7 +230,18 @@ void SqliteStore::Changed(const std::string& key) {
 // --- Saving -------------------------------------------------------------------------------------
 
 void SqliteStore::Persist() {
-    if (IsSaved() || readOnly_) return;
+    if (IsSaved()) return;
+    if (readOnly_) {
+        if (!retryWritable_) return; // warned when it was opened
+        // Space may have come back: the values read at the start are in memory, so only a writable
+        // file is of use now.
+        Close();
+        if (!Open(false)) {
+            readOnly_ = true;
+            return;
+        }
+    }
+    if (db_ && !FilesInPlace()) SaveToNewStore();
     if (!db_ && !Open()) return;
     if (readOnly_) return; // warned when it was opened
     std::string reason;
@@ -245,8 +271,27 @@ bool SqliteStore::WritePending(std::string& reason) {
     };
 
     if (!run(begin_)) return fail();
-    if (clearPending_ && !run(deleteAll_)) return fail();
+    if (clearPending_ && kept_.empty() && !run(deleteAll_)) return fail();
+    if (clearPending_ && !kept_.empty()) {
+        // What this session never read is not its to clear.
+        std::vector<std::string> stored;
+        sqlite3_stmt* keys = nullptr;
+        int rc = sqlite3_prepare_v2(db_, "SELECT key FROM store", -1, &keys, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(keys)) == SQLITE_ROW) {
+            stored.push_back(ColumnText(keys, 0));
+            rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_DONE) reason = sqlite3_errmsg(db_);
+        sqlite3_finalize(keys);
+        if (rc != SQLITE_DONE) return fail();
+        for (const std::string& key : stored) {
+            if (kept_.contains(key)) continue;
+            BindText(deleteOne_, 1, key);
+            if (!run(deleteOne_)) return fail();
+        }
+    }
     for (const std::string& key : dirty_) {
+        if (kept_.contains(key)) continue;
         const StoreEntry* entry = cache_.Find(key);
         if (!entry) {
             BindText(deleteOne_, 1, key);
@@ -298,8 +343,8 @@ void SqliteStore::WarnNotSaving(const std::string& reason) {
 
 // --- Opening ------------------------------------------------------------------------------------
 
-bool SqliteStore::Open() {
-    Outcome outcome = TryOpen();
+bool SqliteStore::Open(bool mayFallBackToReading) {
+    Outcome outcome = TryOpen(mayFallBackToReading);
     if (outcome.result == OpenResult::Corrupt) {
         Close();
         std::string aside;
@@ -311,29 +356,117 @@ bool SqliteStore::Open() {
         }
         Log::Warn("store: \"" + path_ + "\" is not a usable store (" + outcome.reason + "); moved it to \"" +
                   aside + "\" and starting over with default values");
-        outcome = TryOpen();
+        outcome = TryOpen(mayFallBackToReading);
     }
-    if (outcome.result == OpenResult::Ok) return true;
+    if (outcome.result == OpenResult::Ok) {
+        read_ = true;
+        unread_ = false;
+        return true;
+    }
     Close();
+    if (!read_ && FileHoldsValues()) {
+        // Defaults of a session that could not read the file must never replace what it holds.
+        unread_ = true;
+        if (!warned_)
+            Log::Warn("store: cannot read \"" + path_ + "\" (" + outcome.reason +
+                      "); the values stored there are kept as they are: this session's values stay in memory "
+                      "and are never written over them");
+        warned_ = true;
+        return false;
+    }
     WarnNotSaving(outcome.reason);
     return false;
 }
 
-SqliteStore::Outcome SqliteStore::TryOpen() {
-    readOnly_ = false;
+SqliteStore::Outcome SqliteStore::TryOpen(bool mayFallBackToReading) {
     if (Outcome paths = CheckPaths(); paths.result != OpenResult::Ok) return paths;
     Outcome writable = OpenWritable();
-    if (writable.result != OpenResult::Failed || !MayBeReadOnly(writable.rc)) return writable;
+    if (writable.result == OpenResult::Ok) {
+        readOnly_ = false;
+        retryWritable_ = false;
+        RememberFiles();
+        return writable;
+    }
+    const bool refused = MayBeReadOnly(writable.rc);
+    if (writable.result != OpenResult::Failed || !mayFallBackToReading || (!refused && !MayPass(writable.rc)))
+        return writable;
     Close();
     if (OpenReadOnly().result != OpenResult::Ok) {
         Close();
         return writable; // why it cannot be written is what the player needs to hear
     }
     readOnly_ = true;
+    retryWritable_ = !refused;
+    if (!warned_) {
+        if (refused)
+            Log::Warn("store: \"" + path_ + "\" can only be read (" + writable.reason +
+                      "); its values are used and new values are kept in memory for this session");
+        else
+            Log::Warn("store: \"" + path_ + "\" cannot be written now (" + writable.reason +
+                      "); its values are used, new values are kept in memory and saving is retried on the "
+                      "next change");
+    }
     warned_ = true;
-    Log::Warn("store: \"" + path_ + "\" can only be read (" + writable.reason +
-              "); its values are used and new values are kept in memory for this session");
     return {};
+}
+
+bool SqliteStore::FileHoldsValues() const {
+    std::error_code ec;
+    for (const std::string& file : {path_, path_ + "-wal"}) {
+        const uintmax_t size = fs::file_size(file, ec);
+        if (!ec && size > 0) return true;
+    }
+    return false;
+}
+
+namespace {
+
+SqliteStore::FileId IdOf(const std::string& path) {
+    SqliteStore::FileId id;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return id;
+    id.known = true;
+    id.device = static_cast<unsigned long long>(st.st_dev);
+    id.inode = static_cast<unsigned long long>(st.st_ino);
+    return id;
+}
+
+} // namespace
+
+void SqliteStore::RememberFiles() {
+    dbId_ = IdOf(path_);
+    // The journal files of a WAL store stay while it is open; a rollback journal comes and goes.
+    walId_ = syncer_ ? IdOf(path_ + "-wal") : FileId{};
+    shmId_ = syncer_ ? IdOf(path_ + "-shm") : FileId{};
+}
+
+bool SqliteStore::FilesInPlace() const {
+    auto same = [](const std::string& path, const FileId& id) {
+        if (!id.known) return true;
+        const FileId now = IdOf(path);
+        return now.known && now.device == id.device && now.inode == id.inode;
+    };
+    return same(path_, dbId_) && same(path_ + "-wal", walId_) && same(path_ + "-shm", shmId_);
+}
+
+void SqliteStore::SaveToNewStore() {
+    Log::Warn("store: \"" + path_ +
+              "\" was removed while the game ran; the values of this session are saved to a new store");
+    const FileId now = IdOf(path_);
+    const bool replaced = now.known && (now.device != dbId_.device || now.inode != dbId_.inode);
+    Close();
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) {
+        // Journal files left by name belong to the removed file; the new one must not replay them.
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
+            fs::remove(path_ + suffix, ec);
+    }
+    // Everything the session holds is written again; what the lost file held and the session
+    // deleted stays deleted. Another store put in its place keeps the keys the session lacks.
+    for (const StoreEntry& entry : cache_.List())
+        dirty_.insert(entry.key);
+    clearPending_ = !replaced;
+    kept_.clear(); // the values they stood for went with the file
 }
 
 SqliteStore::Outcome SqliteStore::CheckPaths() const {
@@ -384,9 +517,18 @@ SqliteStore::Outcome SqliteStore::OpenReadOnly() {
         return LoadRows(badRows);
     };
     Outcome outcome = attempt(path_, SQLITE_OPEN_READONLY);
-    std::error_code ec;
-    if (outcome.result == OpenResult::Ok || fs::exists(path_ + "-wal", ec)) return outcome;
+    if (outcome.result == OpenResult::Ok) return outcome;
     Close();
+    std::error_code ec;
+    if (fs::exists(path_ + "-shm", ec)) {
+        // A shared-memory file that cannot be grown (a full disk) or written: SQLite reads the log
+        // into memory of its own instead.
+        Outcome shared =
+            attempt("file:" + UriPath(path_) + "?readonly_shm=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (shared.result == OpenResult::Ok) return shared;
+        Close();
+    }
+    if (fs::exists(path_ + "-wal", ec)) return outcome;
     // A WAL store needs its shared-memory file, which a read-only directory cannot take. With no
     // journal beside it the file holds every value, so it can be read as a file nothing changes.
     return attempt("file:" + UriPath(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
@@ -484,6 +626,12 @@ SqliteStore::Outcome SqliteStore::LoadRows(std::vector<long long>& badRows) {
     sqlite3_finalize(select);
     if (rc != SQLITE_OK) return Failure(rc, reason);
 
+    if (unread_) {
+        // The session ran on defaults until now: what the file holds stays as stored.
+        for (const StoreEntry& entry : loaded)
+            kept_.insert(entry.key);
+        return {};
+    }
     // Values changed this session (before the file could be opened) win over what the file holds.
     if (!clearPending_) {
         for (StoreEntry& entry : loaded)
@@ -570,6 +718,7 @@ void SqliteStore::Close() {
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
+    dbId_ = walId_ = shmId_ = FileId{};
 }
 
 } // namespace engine

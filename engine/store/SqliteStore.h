@@ -8,7 +8,12 @@
 // "store.db.corrupt-YYYYMMDD-HHMMSS" and the game starts over with defaults; rows this store could not have
 // written are dropped from the file, a copy of the damaged file is kept under that name, and every good key
 // stays. A store that can be read but not written (a read-only file or directory) is opened read-only: its
-// values show, and new values live in memory for the session, with one warning.
+// values show, and new values live in memory for the session, with one warning; when writing failed for
+// want of space or by an I/O error, later commits try again to open it for writing.
+// A file that holds values but cannot be read at all is never written over: this session's values stay in
+// memory, and once the file can be read, the keys it holds are left as stored while the others are saved.
+// A store removed while the game runs (the file, its journal files or the whole directory) is noticed at
+// the next commit, or within a few frames, and at the end: the session's values go to a new store.
 #pragma once
 
 #include "engine/store/MemoryStore.h"
@@ -61,6 +66,13 @@ public:
     // Syncs of the log made off the frame thread so far (none where SQLite syncs each commit itself).
     int backgroundSyncs() const;
 
+    // Which file a path names, so that a file removed or replaced under the open store is seen.
+    struct FileId {
+        bool known = false;
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+    };
+
 private:
     enum class OpenResult { Ok, Failed, Corrupt };
     struct Outcome {
@@ -69,8 +81,8 @@ private:
         std::string reason;
     };
 
-    bool Open();
-    Outcome TryOpen();
+    bool Open(bool mayFallBackToReading = true);
+    Outcome TryOpen(bool mayFallBackToReading);
     Outcome CheckPaths() const;
     Outcome OpenWritable();
     Outcome OpenReadOnly();
@@ -89,6 +101,10 @@ private:
     void Persist();
     bool WritePending(std::string& reason);
     void WarnNotSaving(const std::string& reason);
+    void RememberFiles();
+    bool FilesInPlace() const;
+    void SaveToNewStore();
+    bool FileHoldsValues() const;
 
     std::string directory_;
     std::string path_;
@@ -97,7 +113,13 @@ private:
     bool clearPending_ = false;
     bool batching_ = false;
     bool readOnly_ = false;
+    bool retryWritable_ = false; // read-only only because writing failed (space, I/O): tried again
+    bool read_ = false;          // the file was read once this session
+    bool unread_ = false;        // the file holds values this session could not read yet
+    std::set<std::string> kept_; // keys the file held that this session never read: not written over
     bool warned_ = false;
+    int checkCountdown_ = 0; // commits without changes until the files are looked at again
+    FileId dbId_, walId_, shmId_;
 
     std::unique_ptr<WalSyncer> syncer_; // while the store is open in WAL mode
     sqlite3* db_ = nullptr;

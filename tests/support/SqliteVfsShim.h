@@ -1,6 +1,8 @@
 // A SQLite file system wrapped around the default one, and the default while alive. It counts the
-// syncs that reach the disk, and it can play a read-only medium (a store opens for reading only and
-// no file can be created beside it), which file permissions cannot give a test that runs as root.
+// syncs that reach the disk, and it can play a medium that file permissions cannot give a test that
+// runs as root: a read-only one (a store opens for reading only and no file can be created beside it),
+// a full disk (no file grows, the shared-memory file included; writes inside a file's size still pass,
+// as on a tmpfs), and one whose files cannot be read. The medium can change while stores are open.
 // One shim at a time.
 #pragma once
 
@@ -13,12 +15,13 @@ namespace engine::testing {
 
 class SqliteVfsShim {
 public:
-    enum class Medium { Writable, ReadOnly };
+    enum class Medium { Writable, ReadOnly, Full, Unreadable };
 
     explicit SqliteVfsShim(Medium medium = Medium::Writable) {
         State& s = state();
         s.real = sqlite3_vfs_find(nullptr);
         s.readOnly = medium == Medium::ReadOnly;
+        s.medium = medium;
         s.syncs = 0;
         s.vfs = *s.real;
         s.vfs.zName = "tetherblade-shim";
@@ -38,6 +41,11 @@ public:
 
     // Syncs of any file since the shim was made.
     int syncs() const { return state().syncs; }
+    // From now on files behave as on this medium (a read-only medium only binds files opened later).
+    void SetMedium(Medium medium) {
+        state().medium = medium;
+        state().readOnly = medium == Medium::ReadOnly;
+    }
 
 private:
     struct State {
@@ -45,6 +53,7 @@ private:
         sqlite3_vfs* real = nullptr;
         sqlite3_io_methods methods{};
         bool readOnly = false;
+        Medium medium = Medium::Writable;
         int syncs = 0;
     };
     // Our file, with the real one right behind it.
@@ -64,6 +73,11 @@ private:
         struct stat st;
         return name && stat(name, &st) == 0;
     }
+    static bool Full() { return state().medium == Medium::Full; }
+    static sqlite3_int64 SizeOf(sqlite3_file* f) {
+        sqlite3_int64 size = 0;
+        return Real(f)->pMethods->xFileSize(Real(f), &size) == SQLITE_OK ? size : 0;
+    }
 
     static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
         State& s = state();
@@ -80,12 +94,15 @@ private:
         s.methods = *Real(file)->pMethods;
         s.methods.xClose = &Close;
         s.methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+            if (state().medium == Medium::Unreadable) return SQLITE_IOERR_READ;
             return Real(f)->pMethods->xRead(Real(f), b, n, o);
         };
         s.methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            if (Full() && o + n > SizeOf(f)) return SQLITE_FULL;
             return Real(f)->pMethods->xWrite(Real(f), b, n, o);
         };
         s.methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+            if (Full() && n > SizeOf(f)) return SQLITE_FULL;
             return Real(f)->pMethods->xTruncate(Real(f), n);
         };
         s.methods.xSync = [](sqlite3_file* f, int flags) {
@@ -111,6 +128,9 @@ private:
             // The shared-memory file cannot be made on a read-only medium.
             const std::string shm = std::string(reinterpret_cast<File*>(f)->name) + "-shm";
             if (state().readOnly && !Exists(shm.c_str())) return SQLITE_READONLY_CANTINIT;
+            struct stat st;
+            if (Full() && extend && (stat(shm.c_str(), &st) != 0 || st.st_size < (region + 1) * size))
+                return SQLITE_IOERR_SHMSIZE;
             return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, p);
         };
         s.methods.xShmLock = [](sqlite3_file* f, int o, int n, int flags) {

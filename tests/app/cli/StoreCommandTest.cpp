@@ -125,18 +125,27 @@ TEST(StoreCommand, UnopenableStoreFailsEveryVerb) {
     EXPECT_TRUE(std::filesystem::is_directory(taken + "/store.db"));
 }
 
-// A store that can only be read lists and gets its values; a change to it is reported unsaved.
+// A store that can only be read (a read-only medium, or a full disk with the stub of a shared-memory
+// file a game left there) lists and gets its values; a change to it is reported unsaved.
 TEST(StoreCommand, ReadOnlyStoreIsListedAndRefusesChanges) {
-    engine::testing::TempDirectory dir;
-    const std::string& d = dir.path();
-    ASSERT_EQ(RunStore({"set", "Stats_MaxFinishedLevel", "int", "7"}, d).code, 0);
-    engine::testing::SqliteVfsShim readOnly(engine::testing::SqliteVfsShim::Medium::ReadOnly);
-    Result list = RunStore({"list"}, d);
-    EXPECT_EQ(list.code, 0);
-    EXPECT_EQ(list.out, "Stats_MaxFinishedLevel\tint\t7\n");
-    EXPECT_EQ(RunStore({"get", "Stats_MaxFinishedLevel"}, d).out, "7\n");
-    EXPECT_EQ(RunStore({"set", "Stats_MaxFinishedLevel", "int", "8"}, d).code, 1);
-    EXPECT_EQ(RunStore({"clear"}, d).code, 1);
+    using Medium = engine::testing::SqliteVfsShim::Medium;
+    for (Medium medium : {Medium::ReadOnly, Medium::Full}) {
+        SCOPED_TRACE(medium == Medium::Full ? "full disk" : "read-only medium");
+        engine::testing::TempDirectory dir;
+        const std::string& d = dir.path();
+        ASSERT_EQ(RunStore({"set", "Stats_MaxFinishedLevel", "int", "7"}, d).code, 0);
+        engine::testing::SqliteVfsShim shim(medium);
+        if (medium == Medium::Full) {
+            EXPECT_EQ(RunStore({"set", "diamond", "int", "1"}, d).code, 1);
+            EXPECT_TRUE(std::filesystem::exists(d + "/store.db-shm"));
+        }
+        Result list = RunStore({"list"}, d);
+        EXPECT_EQ(list.code, 0) << list.err;
+        EXPECT_EQ(list.out, "Stats_MaxFinishedLevel\tint\t7\n");
+        EXPECT_EQ(RunStore({"get", "Stats_MaxFinishedLevel"}, d).out, "7\n");
+        EXPECT_EQ(RunStore({"set", "Stats_MaxFinishedLevel", "int", "8"}, d).code, 1);
+        EXPECT_EQ(RunStore({"clear"}, d).code, 1);
+    }
 }
 
 } // namespace
