@@ -55,6 +55,70 @@ std::string FormatValue(const engine::StoreEntry& entry) {
     return "";
 }
 
+bool IsControl(unsigned char c) {
+    return c < 0x20 || c == 0x7f;
+}
+
+// Length of the well-formed UTF-8 sequence at text[i], 0 when there is none.
+size_t Utf8Length(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = lead < 0x80           ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xe  ? 3
+                    : (lead >> 3) == 0x1e ? 4
+                                          : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xc0) != 0x80) return 0;
+    if (length == 2 && lead < 0xc2) return 0;                         // overlong
+    if (length == 3 && lead == 0xe0 && byte(i + 1) < 0xa0) return 0;  // overlong
+    if (length == 3 && lead == 0xed && byte(i + 1) >= 0xa0) return 0; // surrogate
+    if (length == 4 &&
+        (lead > 0xf4 || (lead == 0xf0 && byte(i + 1) < 0x90) || (lead == 0xf4 && byte(i + 1) >= 0x90)))
+        return 0;
+    return length;
+}
+
+// A key or value as one field of a list line: as it is when that is plain text (no control
+// characters, well-formed UTF-8, not starting with a quote), else in double quotes with \t, \n,
+// \r, \", \\ and \xHH escapes. An empty key shows as "".
+std::string ListField(const std::string& text, bool quoteEmpty) {
+    bool plain = !(quoteEmpty && text.empty()) && (text.empty() || text[0] != '"');
+    for (size_t i = 0; plain && i < text.size();) {
+        const size_t length = Utf8Length(text, i);
+        plain = length > 0 && !IsControl(static_cast<unsigned char>(text[i]));
+        i += length;
+    }
+    if (plain) return text;
+    static const char* const kHex = "0123456789abcdef";
+    std::string quoted = "\"";
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = Utf8Length(text, i);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c == '\t') {
+            quoted += "\\t";
+        } else if (c == '\n') {
+            quoted += "\\n";
+        } else if (c == '\r') {
+            quoted += "\\r";
+        } else if (length == 0 || IsControl(c)) {
+            quoted += "\\x";
+            quoted += kHex[c >> 4];
+            quoted += kHex[c & 15];
+        } else {
+            quoted.append(text, i, length);
+            i += length;
+            continue;
+        }
+        ++i;
+    }
+    return quoted + "\"";
+}
+
 int Usage(std::ostream& err, const std::string& message) {
     if (!message.empty()) err << "store: " << message << "\n";
     err << kUsage << "\n";
@@ -102,6 +166,12 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::string& dat
         if (words.size() != 2) return Usage(err, "get takes one KEY");
     } else if (verb == "set") {
         if (words.size() != 4) return Usage(err, "set takes KEY KIND VALUE");
+        // A key must print as itself in a list line: not empty, no tab, newline or other control.
+        const std::string& key = words[1];
+        if (key.empty()) return Usage(err, "the KEY is empty");
+        for (unsigned char c : key)
+            if (IsControl(c))
+                return Usage(err, "the KEY " + ListField(key, true) + " holds a control character");
         const std::string& kind = words[2];
         const std::string& text = words[3];
         if (kind == "int") {
@@ -128,8 +198,8 @@ int RunStoreCommand(const std::vector<std::string>& args, const std::string& dat
     }
     if (verb == "list") {
         for (const engine::StoreEntry& entry : store.List())
-            out << entry.key << '\t' << engine::StoreKindName(entry.kind) << '\t' << FormatValue(entry)
-                << '\n';
+            out << ListField(entry.key, true) << '\t' << engine::StoreKindName(entry.kind) << '\t'
+                << ListField(FormatValue(entry), false) << '\n';
         return kExitDone;
     }
     if (verb == "get") {

@@ -44,7 +44,7 @@ int RunHeadless(const std::vector<std::string>& args, std::ostream& err) {
     if (session.Start())
         while (session.Step(dt)) {
         }
-    session.FinishRecording();
+    const int code = session.Finish();
     if (!session.message().empty()) err << session.message() << "\n";
-    return session.exitCode();
+    return code;
 }

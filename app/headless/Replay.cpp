@@ -76,9 +76,8 @@ int RunReplay(RunOptions o, std::ostream& err) {
                     dt = it->second;
                 if (!session.Step(dt)) break;
             }
-        session.FinishRecording();
+        exitCode = session.Finish();
         if (!session.message().empty()) err << session.message() << "\n";
-        exitCode = session.exitCode();
     }
     return exitCode;
 }

@@ -227,6 +227,7 @@ std::string UsageText() {
         "  dump NAME             trace line of the first active component of type NAME, or the object NAME\n"
         "  store                 trace line of every key of the key-value store\n"
         "  quit                  stop after this frame\n"
-        "exit codes: 0 done, 1 bad authored data, 2 bad command line or script, 3 a scripted action failed";
+        "exit codes: 0 done, 1 bad authored data, 2 bad command line or script, 3 a scripted action failed,\n"
+        "            4 the log or the trace could not be written";
     return text;
 }

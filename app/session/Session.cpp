@@ -100,10 +100,32 @@ void Session::SetUp() {
 
 Session::~Session() {
     if (!recordingWritten_ && record_ && !FinishRecording() && !message_.empty()) Err() << message_ << "\n";
+    Finish();
+}
+
+int Session::Finish() {
+    if (finished_) return exitCode_;
+    finished_ = true;
+    running_ = false;
+    FinishRecording();
     if (ring_) DisarmCrashReport();
     engine::SetInputListener(nullptr, nullptr);
     // The scope unloads the scenes while the log, store and devices are still in place.
     scope_.reset();
+    if (logFile_) logFile_->Close();
+    OutputsWritten();
+    return exitCode_;
+}
+
+bool Session::OutputsWritten() {
+    std::string failed;
+    if (logFile_ && !logFile_->failure().empty())
+        failed = "the log \"" + options_.logPath + "\" (" + logFile_->failure() + ")";
+    else if (!options_.tracePath.empty() && !engine::Trace::failure().empty())
+        failed = "the trace \"" + options_.tracePath + "\" (" + engine::Trace::failure() + ")";
+    if (failed.empty()) return true;
+    if (exitCode_ == exitcode::kDone) Stop(exitcode::kOutputFailed, "tetherblade: cannot write " + failed);
+    return false;
 }
 
 void Session::SetUpRecording() {
@@ -299,6 +321,7 @@ bool Session::Step(double dt) {
         return false;
     }
     if (quit || (options_.frames && frame_ >= *options_.frames)) Stop(exitcode::kDone);
+    OutputsWritten();
     return running_;
 }
 

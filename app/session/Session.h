@@ -58,6 +58,7 @@ constexpr int kDone = 0;
 constexpr int kBadData = 1;
 constexpr int kUsage = 2;
 constexpr int kActionFailed = 3;
+constexpr int kOutputFailed = 4; // the --log or --trace file could not be written (a full disk, say)
 } // namespace exitcode
 
 struct SessionOptions {
@@ -115,6 +116,10 @@ public:
     // Runs the frame begun; false once the run is over (quit, --frames, bad data, a failed
     // scripted action): then exitCode() and message() say why.
     bool Step(double dt);
+    // Ends the run: tears it down (as the destructor would), then makes sure the log and the trace
+    // were written whole; when one was not, and nothing else failed first, the exit code becomes
+    // kOutputFailed with a message. Returns the exit code. The destructor calls it when needed.
+    int Finish();
 
     bool running() const { return running_; }
     int exitCode() const { return exitCode_; }
@@ -135,6 +140,8 @@ private:
     void SetUpStore();
     std::string DataDir() const;
     void Stop(int code, std::string message = "");
+    // Stops the run when the log or the trace could not be written.
+    bool OutputsWritten();
     std::ostream& Err() const;
     void SetUpRecording();
     void StartRecording();
@@ -159,6 +166,7 @@ private:
     bool begun_ = false;
     bool started_ = false;
     bool running_ = false;
+    bool finished_ = false;
     int exitCode_ = exitcode::kDone;
     std::string message_;
 };

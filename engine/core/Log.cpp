@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace engine {
@@ -82,17 +84,35 @@ FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "wb
 }
 
 FileSink::~FileSink() {
-    if (file_) std::fclose(file_);
+    Close();
+}
+
+void FileSink::Fail() {
+    if (failure_.empty()) failure_ = errno != 0 ? std::strerror(errno) : "write error";
+    std::fclose(file_);
+    file_ = nullptr;
 }
 
 void FileSink::Write(std::string_view line) {
     if (!file_) return;
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF)
+        Fail();
 }
 
 void FileSink::Flush() {
-    if (file_) std::fflush(file_);
+    errno = 0;
+    if (file_ && std::fflush(file_) != 0) Fail();
+}
+
+bool FileSink::Close() {
+    if (file_) {
+        errno = 0;
+        if (std::fclose(file_) != 0 && failure_.empty())
+            failure_ = errno != 0 ? std::strerror(errno) : "write error";
+        file_ = nullptr;
+    }
+    return failure_.empty();
 }
 
 void Log::Write(std::string_view line) {

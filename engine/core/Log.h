@@ -35,7 +35,8 @@ private:
 };
 
 // Appends each line to a file through a buffer, flushed at the end of each frame and when closed:
-// the file costs a write per frame, not per line.
+// the file costs a write per frame, not per line. When writing fails (a full disk) it says why in
+// failure() and writes nothing more.
 class FileSink : public LogSink {
 public:
     explicit FileSink(const std::string& path);
@@ -43,9 +44,15 @@ public:
     bool ok() const { return file_ != nullptr; }
     void Write(std::string_view line) override;
     void Flush() override;
+    // Flushes and closes the file; false (and failure()) when anything could not be written.
+    bool Close();
+    const std::string& failure() const { return failure_; }
 
 private:
+    void Fail();
+
     std::FILE* file_ = nullptr;
+    std::string failure_;
 };
 
 // Keeps every line in memory: what tests read.

@@ -1,6 +1,8 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -16,6 +18,15 @@ TraceState& State() {
     return state;
 }
 
+std::string& Failure() {
+    static std::string failure;
+    return failure;
+}
+
+void Fail() {
+    if (Failure().empty()) Failure() = errno != 0 ? std::strerror(errno) : "write error";
+}
+
 // Replacement of invalid UTF-8 keeps a stray byte in a log line from aborting the run.
 std::string Dump(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -25,8 +36,13 @@ std::string Dump(const nlohmann::json& value) {
 
 bool Trace::Open(const std::string& path) {
     Close();
+    Failure().clear();
     State().file = std::fopen(path.c_str(), "wb");
     return State().file != nullptr;
+}
+
+std::string Trace::failure() {
+    return Failure();
 }
 
 void Trace::SetCapture(std::vector<std::string>* lines) {
@@ -35,7 +51,8 @@ void Trace::SetCapture(std::vector<std::string>* lines) {
 
 void Trace::Close() {
     TraceState& s = State();
-    if (s.file) std::fclose(s.file);
+    errno = 0;
+    if (s.file && std::fclose(s.file) != 0) Fail();
     s.file = nullptr;
 }
 
@@ -76,9 +93,13 @@ void Trace::Write(std::string_view kind, const nlohmann::json& fields) {
     const std::string line = Format(s.frame, kind, fields);
     if (s.capture) s.capture->push_back(line);
     if (s.file) {
-        std::fwrite(line.data(), 1, line.size(), s.file);
-        std::fputc('\n', s.file);
-        std::fflush(s.file);
+        errno = 0;
+        if (std::fwrite(line.data(), 1, line.size(), s.file) != line.size() ||
+            std::fputc('\n', s.file) == EOF || std::fflush(s.file) != 0) {
+            Fail();
+            std::fclose(s.file);
+            s.file = nullptr;
+        }
     }
 }
 

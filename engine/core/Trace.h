@@ -18,6 +18,10 @@ class Trace {
 public:
     // Opens the trace file (truncated); false when it cannot be written.
     static bool Open(const std::string& path);
+    // Why writing the open trace file failed (a full disk, say), empty while it has not. After a
+    // failure nothing more is written to the file. The reason outlives Close and Reset, so that it
+    // can be reported after the run's teardown; the next Open clears it.
+    static std::string failure();
     // Keeps the lines in memory as well (tests); null stops that.
     static void SetCapture(std::vector<std::string>* lines);
     static void Close();

@@ -322,16 +322,30 @@ describe("the phone", () => {
     }
   });
 
+  // Progress a player had before the page's storage broke; a break that still lets items be read
+  // back (a test reads them with the browser's own methods) must leave these as they were.
+  const progress = { "tetherblade.diamond": "i:5000", "tetherblade.Stats_MaxFinishedLevel": "i:11" };
   const brokenStorage = [
     ["no storage at all", () => {
       Object.defineProperty(window, "localStorage", { get: () => { throw new DOMException("denied", "SecurityError"); } });
-    }],
+    }, false],
     ["storage full", () => {
       Storage.prototype.setItem = () => { throw new DOMException("full", "QuotaExceededError"); };
-    }],
+    }, false],
+    ["storage whose getItem throws", () => {
+      localStorage.setItem("tetherblade.diamond", "i:5000");
+      localStorage.setItem("tetherblade.Stats_MaxFinishedLevel", "i:11");
+      window.tbGetItem = Storage.prototype.getItem;
+      Storage.prototype.getItem = () => { throw new DOMException("denied", "SecurityError"); };
+    }, true],
+    ["storage whose key() throws", () => {
+      localStorage.setItem("tetherblade.diamond", "i:5000");
+      localStorage.setItem("tetherblade.Stats_MaxFinishedLevel", "i:11");
+      Storage.prototype.key = () => { throw new DOMException("denied", "SecurityError"); };
+    }, true],
   ];
-  for (const [name, breakStorage] of brokenStorage) {
-    phoneTest(`with ${name} the game still plays and says so once`, async (phone) => {
+  for (const [name, breakStorage, readable] of brokenStorage) {
+    phoneTest(`with ${name} the game still plays, keeps what was stored and says so once`, async (phone) => {
       await holdAndRelease(phone);
       await waitForLine(phone, /^Player entered RunState$/);
       await phone.page.keyboard.press("w"); // a win writes progress
@@ -340,8 +354,30 @@ describe("the phone", () => {
       const notes = phone.lines.filter((l) => /store: .*(localStorage|memory)/.test(l));
       assert.equal(notes.length, 1, notes.join("\n"));
       assert.deepEqual(phone.problems, []);
+      if (readable) {
+        const stored = await phone.page.evaluate((keys) => {
+          const get = window.tbGetItem || Storage.prototype.getItem;
+          return Object.fromEntries(keys.map((k) => [k, get.call(localStorage, k)]));
+        }, Object.keys(progress));
+        assert.deepEqual(stored, progress);
+      }
+      // The page says it on the main view, small, until the player closes it.
+      assert.equal(await phone.page.isVisible("#storeNotice"), true);
+      assert.match(await phone.page.textContent("#storeNotice"), /Progress can't be saved in this browser mode/);
+      await phone.page.click("#storeNotice button");
+      assert.equal(await phone.page.isVisible("#storeNotice"), false);
     }, { before: breakStorage, query: "?dev" });
   }
+
+  phoneTest("with working storage no notice about saving shows", async (phone) => {
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+    await phone.page.keyboard.press("w");
+    await waitForLine(phone, /GameMotor.FinishGame/);
+    await sleep(300);
+    assert.equal(await phone.page.isVisible("#storeNotice"), false);
+    assert.equal(await phone.page.evaluate(() => localStorage.getItem("tetherblade.Stats_MaxFinishedLevel")), "i:1");
+  }, { query: "?dev" });
 
   phoneTest("a lost WebGL context pauses the game; restored, the game draws again", async (phone) => {
     await phone.page.evaluate(() => {

@@ -60,7 +60,8 @@ EM_JS(int, tb_local_storage_collected_name, (int index, char* out, int capacity)
     return length;
 });
 
-// Writes the item's value into out when it fits; returns its length in bytes, -1 when absent.
+// Writes the item's value into out when it fits; returns its length in bytes, -1 when absent, -2
+// when the browser refused to read it.
 EM_JS(int, tb_local_storage_get, (const char* key, char* out, int capacity), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
@@ -69,7 +70,15 @@ EM_JS(int, tb_local_storage_get, (const char* key, char* out, int capacity), {
         if (length < capacity) stringToUTF8(value, out, capacity);
         return length;
     } catch (e) {
-        return -1;
+        return -2;
+    }
+});
+
+// Tells the page that progress is not being saved (it shows its notice once).
+EM_JS(void, tb_store_not_saving, (), {
+    try {
+        if (typeof window.tbStoreNotSaving === "function") window.tbStoreNotSaving();
+    } catch (e) {
     }
 });
 // clang-format on
@@ -83,11 +92,13 @@ std::string ItemName(const std::string& key) {
     return kPrefix + key;
 }
 
-// Calls read(buffer, capacity) until the text fits; false when read reports absence (< 0).
-template <class Read> bool ReadText(std::string& text, Read read) {
+// Calls read(buffer, capacity) until the text fits; false when read reports absence or a refusal
+// (< 0, kept in status).
+template <class Read> bool ReadText(std::string& text, Read read, int* status = nullptr) {
     text.resize(64);
     for (;;) {
         const int length = read(text.data(), static_cast<int>(text.size()));
+        if (status) *status = length < 0 ? length : 0;
         if (length < 0) return false;
         if (static_cast<size_t>(length) < text.size()) {
             text.resize(static_cast<size_t>(length));
@@ -154,22 +165,56 @@ LocalStorageStore::LocalStorageStore() {
     Load();
 }
 
-void LocalStorageStore::Load() {
+void LocalStorageStore::WarnNotSaving(const std::string& message) {
+    if (warned_) return;
+    warned_ = true;
+    Log::Warn(message);
+    tb_store_not_saving();
+}
+
+bool LocalStorageStore::KeepListed() {
     const int count = tb_local_storage_collect(kPrefix);
-    if (count < 0) {
-        Log::Warn("store: the browser offers no localStorage; values are kept in memory for this session");
-        warned_ = true;
-        return;
-    }
+    if (count < 0) return false;
     const size_t prefixLength = std::char_traits<char>::length(kPrefix);
-    std::string name, value;
+    std::string name;
     for (int i = 0; i < count; ++i) {
         ReadText(name,
                  [i](char* out, int capacity) { return tb_local_storage_collected_name(i, out, capacity); });
-        if (!ReadText(value, [&name](char* out, int capacity) {
-                return tb_local_storage_get(name.c_str(), out, capacity);
-            }))
+        kept_.insert(name.substr(prefixLength));
+    }
+    listed_ = true;
+    return true;
+}
+
+void LocalStorageStore::Load() {
+    const int count = tb_local_storage_collect(kPrefix);
+    if (count < 0) {
+        // Nothing is known of what the browser holds, so nothing may be written until it is.
+        WarnNotSaving(
+            "store: the browser offers no localStorage; values are kept in memory for this session");
+        return;
+    }
+    listed_ = true;
+    const size_t prefixLength = std::char_traits<char>::length(kPrefix);
+    std::string name, value;
+    int unread = 0;
+    for (int i = 0; i < count; ++i) {
+        ReadText(name,
+                 [i](char* out, int capacity) { return tb_local_storage_collected_name(i, out, capacity); });
+        int status = 0;
+        if (!ReadText(
+                value,
+                [&name](char* out, int capacity) {
+                    return tb_local_storage_get(name.c_str(), out, capacity);
+                },
+                &status)) {
+            if (status == -2) {
+                // Read as its default this session, and never written over with what it becomes.
+                kept_.insert(name.substr(prefixLength));
+                ++unread;
+            }
             continue;
+        }
         StoreEntry entry;
         const std::string key = name.substr(prefixLength);
         if (!Decode(key, value, entry)) {
@@ -178,6 +223,11 @@ void LocalStorageStore::Load() {
         }
         cache_.Put(std::move(entry));
     }
+    if (unread > 0)
+        WarnNotSaving(
+            "store: the browser refused to read " + std::to_string(unread) +
+            " localStorage item(s); they are kept as stored, and this session's values for them stay "
+            "in memory");
 }
 
 int32_t LocalStorageStore::GetInt(const std::string& key, int32_t defaultValue) const {
@@ -237,18 +287,20 @@ std::vector<StoreEntry> LocalStorageStore::List() const {
 }
 
 void LocalStorageStore::Changed(const std::string& key) {
+    if (kept_.contains(key)) return; // the stored item stays; the session's value lives in memory
     dirty_.insert(key);
     if (!batching_) Persist();
 }
 
 void LocalStorageStore::Persist() {
-    if (IsSaved() || WritePending() || warned_) return;
-    warned_ = true;
-    Log::Warn("store: cannot save to localStorage; values are kept in memory for this session and saving "
-              "is retried at the end of every frame");
+    if (IsSaved() || WritePending()) return;
+    WarnNotSaving("store: cannot save to localStorage; values are kept in memory for this session and saving "
+                  "is retried at the end of every frame");
 }
 
 bool LocalStorageStore::WritePending() {
+    // Until the browser lists its items, any of them may hold progress this session never read.
+    if (!listed_ && !KeepListed()) return false;
     if (clearPending_) {
         const int count = tb_local_storage_collect(kPrefix);
         if (count < 0) return false;
@@ -257,13 +309,17 @@ bool LocalStorageStore::WritePending() {
             ReadText(name, [i](char* out, int capacity) {
                 return tb_local_storage_collected_name(i, out, capacity);
             });
-            if (!cache_.HasKey(name.substr(std::char_traits<char>::length(kPrefix))) &&
-                !tb_local_storage_remove(name.c_str()))
+            const std::string key = name.substr(std::char_traits<char>::length(kPrefix));
+            if (!cache_.HasKey(key) && !kept_.contains(key) && !tb_local_storage_remove(name.c_str()))
                 return false;
         }
         clearPending_ = false;
     }
     for (auto it = dirty_.begin(); it != dirty_.end();) {
+        if (kept_.contains(*it)) {
+            it = dirty_.erase(it);
+            continue;
+        }
         const std::string name = ItemName(*it);
         const StoreEntry* entry = cache_.Find(*it);
         const bool ok = entry ? tb_local_storage_set(name.c_str(), Encode(*entry).c_str()) != 0

@@ -3,9 +3,12 @@
 // text: "i:42", "f:0.5", "s:any text". A write goes to localStorage before the call returns, or at
 // Commit when it was made inside a batch (the frame loop batches each frame's writes); when the
 // browser refuses it (storage full, private mode, no storage at all) the value stays in memory for
-// the session, one warning is logged for the whole session, and every later commit tries again to
-// save everything still unsaved. Items under the prefix that do not parse are skipped with a
-// warning.
+// the session, one warning is logged for the whole session, the page is told (it shows a notice),
+// and every later commit tries again to save everything still unsaved. Items under the prefix that
+// do not parse are skipped with a warning. An item the browser refuses to read is never written over
+// this session (its value here is the default and what the session makes of it); when the browser
+// cannot even list its items, nothing is written until it can, and every item it then lists is kept
+// as stored.
 #pragma once
 
 #include "engine/store/MemoryStore.h"
@@ -45,6 +48,8 @@ public:
 
 private:
     void Load();
+    bool KeepListed();
+    void WarnNotSaving(const std::string& message);
     void Changed(const std::string& key);
     void Persist();
     bool WritePending();
@@ -54,6 +59,8 @@ private:
     bool clearPending_ = false;
     bool batching_ = false;
     bool warned_ = false;
+    bool listed_ = false;        // the names of the stored items are known
+    std::set<std::string> kept_; // stored keys this session could not read: never written over
 };
 
 } // namespace engine::web

@@ -1,5 +1,6 @@
 // The "store" command: each verb's output and exit code, and rejection of bad input.
 #include "app/cli/StoreCommand.h"
+#include "engine/store/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/SqliteVfsShim.h"
 
@@ -149,3 +150,38 @@ TEST(StoreCommand, ReadOnlyStoreIsListedAndRefusesChanges) {
 }
 
 } // namespace
+
+// A key that could not be told apart in a list line is refused; keys and values already stored that
+// way (by another version, by hand) are listed quoted, one entry per line.
+TEST(StoreCommand, KeysThatCannotBePrintedPlainlyAreRefusedAndListedQuoted) {
+    engine::testing::TempDirectory dir;
+    const std::string& d = dir.path();
+    for (const std::string& key : {std::string(), std::string("a\tb"), std::string("a\nint\t1"),
+                                   std::string("\r"), std::string("x\x7f"), std::string("n\0ul", 4)}) {
+        Result set = RunStore({"set", key, "int", "1"}, d);
+        EXPECT_EQ(set.code, 2) << key;
+        EXPECT_NE(set.err.find("KEY"), std::string::npos) << set.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(d + "/store.db"));
+
+    {
+        engine::SqliteStore store(d);
+        store.SetInt("", 1);
+        store.SetInt("a\tb", 2);
+        store.SetString("PlayerName", "x\ny\t\"z\\");
+        store.SetString("Quoted", "\"plain?");
+        store.SetString("Bytes", std::string("Z\0\xff", 3));
+        store.SetString("Empty", "");
+        store.SetString("Unicode", "Zoë ✓");
+    }
+    Result list = RunStore({"list"}, d);
+    EXPECT_EQ(list.code, 0);
+    EXPECT_EQ(list.out, "\"\"\tint\t1\n"
+                        "Bytes\tstring\t\"Z\\x00\\xff\"\n"
+                        "Empty\tstring\t\n"
+                        "PlayerName\tstring\t\"x\\ny\\t\\\"z\\\\\"\n"
+                        "Quoted\tstring\t\"\\\"plain?\"\n"
+                        "Unicode\tstring\tZoë ✓\n"
+                        "\"a\\tb\"\tint\t2\n");
+    EXPECT_EQ(RunStore({"get", "PlayerName"}, d).out, "x\ny\t\"z\\\n"); // get gives the value as it is
+}

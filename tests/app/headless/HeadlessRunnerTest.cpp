@@ -328,3 +328,28 @@ TEST_F(HeadlessRunnerTest, WithoutHeadlessTheWindowIsAskedFor) {
 }
 
 } // namespace
+
+// A log or trace that cannot be written (a full disk) stops the run with exit 4 and says which file
+// and why, and the other output is still written whole.
+TEST_F(HeadlessRunnerTest, OutputsThatCannotBeWrittenExit4) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const char* option : {"--log", "--trace"}) {
+        SCOPED_TRACE(option);
+        const std::string other = std::string(option) == "--log" ? "--trace" : "--log";
+        const std::string otherPath = dir_ / (std::string(option + 2) + "-other.txt");
+        std::ostringstream err;
+        const int code =
+            RunHeadless({"--headless", "--scene", "demo", "--data-dir", dir_ / "data", "--frames", "120",
+                         "--script", DemoScript(), option, "/dev/full", other, otherPath},
+                        err);
+        EXPECT_EQ(code, 4);
+        const std::string what = std::string(option) == "--log" ? "the log" : "the trace";
+        EXPECT_NE(
+            err.str().find("tetherblade: cannot write " + what + " \"/dev/full\" (No space left on device)"),
+            std::string::npos)
+            << err.str();
+        const std::string written = ReadAll(otherPath);
+        EXPECT_FALSE(written.empty());
+        EXPECT_EQ(written.back(), '\n') << "cut in the middle of a line";
+    }
+}
