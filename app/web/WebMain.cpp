@@ -20,6 +20,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -248,48 +249,80 @@ void WatchPage(WebGame& game) {
     game.page.Install(std::move(h));
 }
 
+// The start, one browser task a step so that the page never waits long on one: the session (its
+// store and the audio context), the WebGL canvas, the renderer's shaders, then the atlas, the font
+// and the first scene, whose first frame (the boot picture) the frame loop draws at once.
+using StartStep = bool (*)(WebGame&);
+
+bool StartSession(WebGame& game) {
+    RunOptionsParse parsed = ParseRunOptions(PageArguments(), RunMode::Web);
+    if (!parsed.ok) {
+        Log::AddSink(&game.console);
+        Fail("tetherblade: " + parsed.error);
+        return false;
+    }
+    parsed.options.session.logToStderr = false;
+    game.session = std::make_unique<Session>(std::move(parsed.options.session), WebHooks(game.console));
+    if (!game.session->running()) {
+        Fail(game.session->message());
+        return false;
+    }
+    return true;
+}
+
+bool OpenCanvas(WebGame& game) {
+    std::string error;
+    if (!game.canvas.Open(error)) {
+        Fail("tetherblade: " + error);
+        return false;
+    }
+    Log::Engine("WebGL " + game.canvas.glDescription());
+    return true;
+}
+
+bool StartRenderer(WebGame& game) {
+    std::string error;
+    if (!game.renderer.Init(gl::ShaderDialect::Es300, error)) {
+        Fail("tetherblade: renderer: " + error);
+        return false;
+    }
+    return true;
+}
+
+bool StartGame(WebGame& game) {
+    const std::string& root = SceneManager::assetRoot();
+    game.atlas.SetSpriteDirectory(root + "/assets/sprites");
+    game.font.Load(root + "/assets/fonts/DejaVuSans-Bold.ttf", game.atlas);
+
+    if (!game.session->Start()) {
+        Fail(game.session->message());
+        return false;
+    }
+    game.lastMs = emscripten_get_now();
+    std::string fpsText;
+    int fps = 0;
+    if (PageParameter("fps", fpsText)) std::from_chars(fpsText.data(), fpsText.data() + fpsText.size(), fps);
+    WatchPage(game);
+    emscripten_set_main_loop_arg(Frame, &game, fps > 0 ? fps : 0, EM_FALSE);
+    if (game.sideways) emscripten_pause_main_loop(); // opened sideways: waits behind the page's screen
+    return true;
+}
+
+constexpr StartStep kStartSteps[] = {StartSession, OpenCanvas, StartRenderer, StartGame};
+
+// Runs the next step and hands the one after it to a new task (a zero timeout).
+void NextStartStep(void* user) {
+    static size_t step = 0;
+    WebGame& game = *static_cast<WebGame*>(user);
+    if (!kStartSteps[step++](game) || step == std::size(kStartSteps)) return;
+    emscripten_async_call(NextStartStep, &game, 0);
+}
+
 } // namespace
 
 int main() {
     // Lives as long as the page: the browser calls Frame after main returns.
     static WebGame* game = new WebGame();
-    RunOptionsParse parsed = ParseRunOptions(PageArguments(), RunMode::Web);
-    if (!parsed.ok) {
-        Log::AddSink(&game->console);
-        Fail("tetherblade: " + parsed.error);
-        return 1;
-    }
-    parsed.options.session.logToStderr = false;
-    game->session = std::make_unique<Session>(std::move(parsed.options.session), WebHooks(game->console));
-    if (!game->session->running()) {
-        Fail(game->session->message());
-        return 1;
-    }
-
-    std::string error;
-    if (!game->canvas.Open(error)) {
-        Fail("tetherblade: " + error);
-        return 1;
-    }
-    Log::Engine("WebGL " + game->canvas.glDescription());
-    if (!game->renderer.Init(gl::ShaderDialect::Es300, error)) {
-        Fail("tetherblade: renderer: " + error);
-        return 1;
-    }
-    const std::string& root = SceneManager::assetRoot();
-    game->atlas.SetSpriteDirectory(root + "/assets/sprites");
-    game->font.Load(root + "/assets/fonts/DejaVuSans-Bold.ttf", game->atlas);
-
-    if (!game->session->Start()) {
-        Fail(game->session->message());
-        return 1;
-    }
-    game->lastMs = emscripten_get_now();
-    std::string fpsText;
-    int fps = 0;
-    if (PageParameter("fps", fpsText)) std::from_chars(fpsText.data(), fpsText.data() + fpsText.size(), fps);
-    WatchPage(*game);
-    emscripten_set_main_loop_arg(Frame, game, fps > 0 ? fps : 0, EM_FALSE);
-    if (game->sideways) emscripten_pause_main_loop(); // opened sideways: waits behind the page's screen
+    NextStartStep(game);
     return 0;
 }

@@ -181,6 +181,8 @@ WebCanvas::~WebCanvas() {
     if (context_) emscripten_webgl_destroy_context(context_);
 }
 
+// The page makes this context while the game downloads (web/index.html) and the game takes it as
+// made: its attributes and first drawing size there are these.
 bool WebCanvas::Open(std::string& error) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
