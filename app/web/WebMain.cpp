@@ -5,7 +5,9 @@
 // the session steps on the measured frame time and the scenes are drawn. The page's address maps
 // onto the command line's options (?scene=NAME&seed=N&dev as --scene, --seed, --dev) and may ask
 // for a timer-driven frame rate instead of the display's (for headless browsers, whose animation
-// frames come only when they paint): tetherblade.html?scene=NAME&seed=N&dev&fps=N
+// frames come only when they paint), and fix the drawing quality, which otherwise adapts to the
+// measured frame times (engine/platform/FrameQuality.h):
+// tetherblade.html?scene=NAME&seed=N&dev&fps=N&quality=full|low
 //
 // The page's life: a hidden page pauses the game as focus loss does (one more frame runs at once so
 // the pause takes effect and shows) and stops the frame loop until the page is visible again;
@@ -17,7 +19,9 @@
 // system's reduced-motion preference is handed to the game each frame.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -32,6 +36,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/locale/Locale.h"
+#include "engine/platform/FrameQuality.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebConsole.h"
@@ -131,12 +136,29 @@ struct WebGame {
         font, atlas, "", [](const std::string& file, auto done) { web::FetchFile(file, std::move(done)); }};
     render::DrawList list;
     std::string pageLanguage = "en"; // what <html lang> says
+    // Adaptive quality: the drawing buffer's device pixels per CSS pixel, from the device's own
+    // (at most 2) down to 1 in quarter steps, held by the frame times measured here.
+    FrameQuality quality{1};
+    double fullRatio = 1.0;
     double lastMs = 0.0;
     bool firstDrawn = false;
     bool hidden = false, contextLost = false;
     bool sideways = false; // the phone is held sideways: the page covers the game and it pauses
     bool awake = false;    // the wake lock is asked for
 };
+
+constexpr double kRatioStep = 0.25;
+
+// ?quality=full or ?quality=low fixes the drawing quality; anything else (or none) adapts.
+void SetUpQuality(WebGame& game) {
+    game.fullRatio = web::WebCanvas::FullPixelRatio();
+    game.quality = FrameQuality(1 + static_cast<int>(std::ceil((game.fullRatio - 1.0) / kRatioStep - 1e-9)));
+    std::string setting;
+    if (!PageParameter("quality", setting)) return;
+    if (setting == "full") game.quality.Fix(0);
+    if (setting == "low") game.quality.Fix(game.quality.levels() - 1);
+    game.canvas.SetPixelRatioCap(std::max(1.0, game.fullRatio - kRatioStep * game.quality.level()));
+}
 
 void Fail(const std::string& message) {
     Log::Warn(message);
@@ -155,8 +177,14 @@ void RunFrame(WebGame& game) {
     game.session->BeginFrame();
     game.canvas.PumpEvents();
     const double nowMs = emscripten_get_now();
-    game.session->Step((nowMs - game.lastMs) / 1000.0);
+    const double dt = (nowMs - game.lastMs) / 1000.0;
+    game.session->Step(dt);
     game.lastMs = nowMs;
+    if (game.quality.AddFrame(dt)) {
+        const double ratio = std::max(1.0, game.fullRatio - kRatioStep * game.quality.level());
+        game.canvas.SetPixelRatioCap(ratio);
+        Log::Engine("web: drawing at " + std::to_string(ratio).substr(0, 4) + " device pixels per CSS pixel");
+    }
     if (game.session->exitCode() != exitcode::kDone) {
         Fail(game.session->message());
         return;
@@ -277,6 +305,7 @@ bool OpenCanvas(WebGame& game) {
         return false;
     }
     Log::Engine("WebGL " + game.canvas.glDescription());
+    SetUpQuality(game);
     return true;
 }
 

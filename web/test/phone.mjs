@@ -71,12 +71,15 @@ export const phoneProfile = {
 const countFrames = () => {
   window.tbFrames = 0;
   window.tbFrameMs = 0;
+  window.tbFrameTimes = []; // each frame's time inside the callback, ms
   const request = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (callback) => request((t) => {
     const start = performance.now();
     callback(t);
-    window.tbFrameMs += performance.now() - start;
+    const spent = performance.now() - start;
+    window.tbFrameMs += spent;
     window.tbFrames++;
+    if (window.tbFrameTimes.length < 100000) window.tbFrameTimes.push(spent);
   });
 };
 

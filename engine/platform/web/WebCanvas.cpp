@@ -215,14 +215,18 @@ bool WebCanvas::Open(std::string& error) {
     return true;
 }
 
+double WebCanvas::FullPixelRatio() {
+    // At most two device pixels per CSS pixel: a 3x phone screen would triple the fill work for
+    // little that shows.
+    return std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 2.0);
+}
+
 void WebCanvas::RefreshSize() {
     double cssW = 0.0, cssH = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     cssW_ = cssW > 0.0 ? cssW : 1.0;
     cssH_ = cssH > 0.0 ? cssH : 1.0;
-    // At most two device pixels per CSS pixel: a 3x phone screen would triple the fill work for
-    // little that shows.
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 2.0);
+    const double ratio = std::clamp(ratioCap_, 1.0, FullPixelRatio());
     const int w = std::max(1, static_cast<int>(std::lround(cssW_ * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH_ * ratio)));
     if (w != drawW_ || h != drawH_) {

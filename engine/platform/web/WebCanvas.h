@@ -27,6 +27,12 @@ public:
     // (call after Input::BeginFrame).
     void PumpEvents();
 
+    // Device pixels per CSS pixel at most (adaptive quality: down to 1); the device's own ratio,
+    // itself capped at 2, stays the limit. Takes effect at the next PumpEvents.
+    void SetPixelRatioCap(double cap) { ratioCap_ = cap; }
+    // The device's pixel ratio as the canvas uses it at full quality (1 .. 2).
+    static double FullPixelRatio();
+
     int drawableWidth() const { return drawW_; }
     int drawableHeight() const { return drawH_; }
     std::string glDescription() const { return glDescription_; }
@@ -49,6 +55,7 @@ private:
 
     intptr_t context_ = 0;
     int drawW_ = 0, drawH_ = 0;
+    double ratioCap_ = 2.0;
     double cssW_ = 1.0, cssH_ = 1.0;
     std::vector<QueuedEvent> queue_;
     std::string glDescription_;
