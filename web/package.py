@@ -74,7 +74,10 @@ def main():
             digest.update(name.encode() + b"\0" + f.read())
     with open(os.path.join(WEB, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
-    worker = worker.replace("@FILES@", "[" + ", ".join('"%s"' % n for n in files) + "]")
+    # The install icon a browser fetches itself when the game is installed is not part of what a
+    # first visit downloads, nor needed to play offline: the worker leaves it out.
+    offline = [n for n in files if n != "icon-512.png"]
+    worker = worker.replace("@FILES@", "[" + ", ".join('"%s"' % n for n in offline) + "]")
     # The packs are not fetched at install (they are not part of the first visit) but are named in
     # the build's stamp, so a changed pack comes with a new worker and cache.
     for pack in packs:

@@ -299,7 +299,7 @@ describe("the phone", () => {
         while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
       });
       const held = await phone.page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).length);
-      assert.ok(held >= 7, `the worker holds ${held} files`);
+      assert.ok(held >= 6, `the worker holds ${held} files`);
       await sleep(500);
       assert.ok(relay.received() <= 450000, `a first visit took ${relay.received()} bytes`);
     } finally {
