@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/scene/Asset.h"
 #include "engine/scene/Object.h"
@@ -482,6 +483,38 @@ Json& Append(Json& array) {
     return array.back();
 }
 } // namespace json
+
+// ------------------------------------------------------------------ bounds of ranged fields
+
+namespace {
+std::string BoundText(double v) {
+    std::ostringstream text;
+    text << v;
+    return text.str();
+}
+} // namespace
+
+bool CheckRange(const Json& j, const Range& range, bool integral, LoadContext& ctx) {
+    if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            LoadContext::Scope at(ctx, i);
+            if (!CheckRange(j[i], range, integral, ctx)) return false;
+        }
+        return true;
+    }
+    if (!j.is_number()) return true; // the codec accepted it (an optional part left as null)
+    const double v = j.get<double>();
+    if (std::isfinite(v) && v >= range.min && v <= range.max) return true;
+    return ctx.Expected(std::string(integral ? "an integer" : "a number") + " from " + BoundText(range.min) +
+                            " to " + BoundText(range.max),
+                        j);
+}
+
+bool CheckLength(const Json& j, const Length& length, LoadContext& ctx) {
+    if (!j.is_array() || j.size() <= length.max) return true;
+    return ctx.Fail("expected at most " + std::to_string(length.max) + " entries, got " +
+                    std::to_string(j.size()));
+}
 
 // ------------------------------------------------------------------ described structs
 

@@ -126,6 +126,13 @@ bool LoadDescribed(const Json& j, void* owner, const std::vector<FieldInfo>& fie
                    const std::string& ownerName);
 void DumpDescribed(const void* owner, const std::vector<FieldInfo>& fields, Json& out, DumpContext& ctx);
 
+// A loaded value of a ranged field: every number in j (j itself, or each element of an array,
+// nested) must lie in range; integral names the numbers "integers" in the message.
+bool CheckRange(const Json& j, const Range& range, bool integral, LoadContext& ctx);
+// An authored list of at most length.max entries (anything but an array passes: its kind is the
+// codec's to refuse).
+bool CheckLength(const Json& j, const Length& length, LoadContext& ctx);
+
 // An enum value as the codecs see it: its number and its authored name.
 struct EnumName {
     int64_t value;
@@ -370,6 +377,41 @@ Fields<Owner>& Fields<Owner>::Field(const char* name, V Owner::*member) {
         Codec::Copy(detail::OwnerFrom<Owner>(src)->*member, detail::OwnerFrom<Owner>(dst)->*member, ctx);
     };
     out_.push_back(std::move(info));
+    return *this;
+}
+
+namespace detail {
+template <class V> struct RangedValue : std::false_type {};
+template <> struct RangedValue<int32_t> : std::true_type {};
+template <> struct RangedValue<float> : std::true_type {};
+template <> struct RangedValue<Vec2> : std::true_type {};
+template <> struct RangedValue<Vec3> : std::true_type {};
+template <> struct RangedValue<Vec4> : std::true_type {};
+template <class V> struct RangedValue<std::vector<V>> : RangedValue<V> {};
+template <class V> struct IntegralValue : std::is_integral<V> {};
+template <class V> struct IntegralValue<std::vector<V>> : IntegralValue<V> {};
+} // namespace detail
+
+template <class Owner>
+template <class V>
+Fields<Owner>& Fields<Owner>::Field(const char* name, V Owner::*member, Range range) {
+    static_assert(detail::RangedValue<V>::value, "a range bounds numbers, vectors or lists of numbers");
+    Field<V>(name, member);
+    FieldInfo& info = out_.back();
+    info.load = [load = std::move(info.load), range](const Json& j, void* owner, LoadContext& ctx) {
+        return load(j, owner, ctx) && CheckRange(j, range, detail::IntegralValue<V>::value, ctx);
+    };
+    return *this;
+}
+
+template <class Owner>
+template <class V>
+Fields<Owner>& Fields<Owner>::Field(const char* name, std::vector<V> Owner::*member, Length length) {
+    Field<std::vector<V>>(name, member);
+    FieldInfo& info = out_.back();
+    info.load = [load = std::move(info.load), length](const Json& j, void* owner, LoadContext& ctx) {
+        return CheckLength(j, length, ctx) && load(j, owner, ctx);
+    };
     return *this;
 }
 

@@ -7,6 +7,12 @@
 //         f.Field("levels", &LevelSpawner::levels);
 //     }
 //
+// A field that sizes or places something names its bounds, which the loader checks after the
+// value's kind (so `validate` and the game refuse the same values with the same message):
+//
+//         f.Field("walkLength", &LevelSpawnerData::walkLength, engine::Range{0, 1000});
+//         f.Field("levelChunks", &LevelSpawnerData::levelChunks, engine::Length{1000});
+//
 // and that one description loads scene JSON (with validation), copies templates (remapping
 // references that point inside the copied tree) and dumps values for the runner's `dump`.
 // This header is what a type's header needs to declare its description and name its enums. The
@@ -14,6 +20,7 @@
 // is read, written and copied and defines Fields<Owner>::Field.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -62,11 +69,27 @@ struct LayerMask {
     bool operator==(const LayerMask&) const = default;
 };
 
+// Bounds of an authored number, both included: every number of the field (each component of a
+// vector, each element of a list of numbers) must lie from min to max.
+struct Range {
+    double min;
+    double max;
+};
+
+// The most entries an authored list may have.
+struct Length {
+    size_t max;
+};
+
 template <class Owner> class Fields {
 public:
     explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
 
     template <class V> Fields& Field(const char* name, V Owner::*member);
+    // A number, vector or list of numbers whose every number must lie in range.
+    template <class V> Fields& Field(const char* name, V Owner::*member, Range range);
+    // A list of at most length.max entries.
+    template <class V> Fields& Field(const char* name, std::vector<V> Owner::*member, Length length);
     // A member declared in a base class of Owner (f.Field("speed", &Base::speed)).
     template <class V, class Base>
     requires(!std::is_same_v<Base, Owner> && std::is_base_of_v<Base, Owner>) Fields& Field(const char* name,

@@ -1,4 +1,4 @@
-// The authored fields of LevelChunk.
+// The authored fields of LevelChunk, with the bounds that keep a level's length and width finite.
 #include "game/level/LevelChunk.h"
 
 #include "engine/data/Codecs.h"
@@ -6,8 +6,8 @@
 namespace Korvel {
 
 void LevelChunk::DescribeFields(engine::Fields<LevelChunk>& f) {
-    f.Field("obstacleChunks", &LevelChunk::obstacleChunks);
-    f.Field("extraSpace", &LevelChunk::extraSpace);
+    f.Field("obstacleChunks", &LevelChunk::obstacleChunks, engine::Length{kMaxLanes});
+    f.Field("extraSpace", &LevelChunk::extraSpace, engine::Range{0, 1000});
 }
 
 } // namespace Korvel

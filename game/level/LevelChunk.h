@@ -3,6 +3,7 @@
 // extra forward gap placed before the row.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/data/Fields.h"
@@ -11,6 +12,9 @@
 namespace Korvel {
 
 struct LevelChunk {
+    // The most lanes a row may author.
+    static constexpr size_t kMaxLanes = 16;
+
     std::vector<engine::Object*> obstacleChunks;
     float extraSpace = 0.0f;
 

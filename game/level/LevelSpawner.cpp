@@ -1,5 +1,6 @@
 #include "game/level/LevelSpawner.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -55,7 +56,8 @@ void LevelSpawner::CalculateTotalExtraSpace(LevelSpawnerData& layout) {
 void LevelSpawner::SetSplinePoints(const LevelSpawnerData& layout) {
     const float chunkCount = static_cast<float>(layout.levelChunks.size());
     const float span = startPosition.z + layout.totalExtraSpace + layout.walkLength * chunkCount;
-    const int32_t n = static_cast<int32_t>(span / kPointSpacing + 4.0f);
+    // A start far behind the level (a span below zero) still gets the points past the level.
+    const int32_t n = std::max(0, static_cast<int32_t>(span / kPointSpacing + 4.0f));
     totalPointCount = n + kPointsPastLevel;
     points.assign(static_cast<size_t>(totalPointCount), engine::PathPoint{});
     for (int32_t i = 0; i < totalPointCount; ++i) {
@@ -109,7 +111,7 @@ void LevelSpawner::DescribeFields(engine::Fields<LevelSpawner>& f) {
     f.Field("endLevelParentObject", &LevelSpawner::endLevelParentObject);
     f.Field("mainSpline", &LevelSpawner::mainSpline);
     f.Field("levels", &LevelSpawner::levels);
-    f.Field("startPosition", &LevelSpawner::startPosition);
+    f.Field("startPosition", &LevelSpawner::startPosition, engine::Range{-10000, 10000});
     f.Field("totalPointCount", &LevelSpawner::totalPointCount);
     f.Field("currentDataLevelIndex", &LevelSpawner::currentDataLevelIndex);
 }

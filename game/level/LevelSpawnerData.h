@@ -17,6 +17,9 @@ public:
     float walkLength = 20.0f;
     std::vector<LevelChunk> levelChunks;
 
+    // The most rows a layout may author.
+    static constexpr size_t kMaxChunks = 1000;
+
     static void DescribeFields(engine::Fields<LevelSpawnerData>& f);
 };
 

@@ -115,6 +115,23 @@ public:
 };
 TB_REGISTER_COMPONENT(LoaderHolder, 0)
 
+// Fields with bounds: a number, each component of a vector, each element of a list, a list's length.
+class LoaderRanged : public engine::Component {
+    TB_COMPONENT(LoaderRanged)
+public:
+    float reach = 0.0f;
+    engine::Vec3 spot{0.0f};
+    std::vector<int32_t> counts;
+    std::vector<float> few;
+    static void DescribeFields(engine::Fields<LoaderRanged>& f) {
+        f.Field("reach", &LoaderRanged::reach, engine::Range{0, 10});
+        f.Field("spot", &LoaderRanged::spot, engine::Range{-10000, 10000});
+        f.Field("counts", &LoaderRanged::counts, engine::Range{0, 9});
+        f.Field("few", &LoaderRanged::few, engine::Length{2});
+    }
+};
+TB_REGISTER_COMPONENT(LoaderRanged, 0)
+
 class LoaderManager : public engine::Component {
     TB_COMPONENT(LoaderManager)
     TB_SINGLETON(LoaderManager)
@@ -237,6 +254,24 @@ const BadCase kBadCases[] = {
      "test.json: /objects/0: missing \"name\""},
     {"misspelt object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
      "test.json: /objects/0/postion: unknown key \"postion\""},
+    {"ranged number above its range",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderRanged", "fields": {"reach": 1e30}}]}]})",
+     "test.json: /objects/0/components/0/fields/reach: expected a number from 0 to 10, got 1e+30"},
+    {"ranged number below its range",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderRanged", "fields": {"reach": -0.5}}]}]})",
+     "test.json: /objects/0/components/0/fields/reach: expected a number from 0 to 10, got -0.5"},
+    {"ranged number of the wrong kind",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderRanged", "fields": {"reach": "far"}}]}]})",
+     "test.json: /objects/0/components/0/fields/reach: expected a number, got \"far\""},
+    {"ranged vector component",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderRanged", "fields": {"spot": [0, 0, 20001]}}]}]})",
+     "test.json: /objects/0/components/0/fields/spot/2: expected a number from -10000 to 10000, got 20001"},
+    {"ranged list element",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderRanged", "fields": {"counts": [1, 50]}}]}]})",
+     "test.json: /objects/0/components/0/fields/counts/1: expected an integer from 0 to 9, got 50"},
+    {"list longer than its length",
+     R"({"objects": [{"name": "A", "components": [{"type": "LoaderRanged", "fields": {"few": [1, 2, 3]}}]}]})",
+     "test.json: /objects/0/components/0/fields/few: expected at most 2 entries, got 3"},
     {"copy of a missing template", R"({"objects": [{"prefab": "@Gate"}]})",
      "test.json: /objects/0/prefab: no object at path \"@Gate\""},
 };
@@ -473,6 +508,25 @@ TEST(SceneLoader, GoodSceneLoadsEveryKindAndResolvesReferencesInAnyOrder) {
     EXPECT_EQ(h->layout->chunks[0].spawn, enemy);
     EXPECT_EQ(h->layout->colors[0], (engine::Color32{255, 128, 0, 255}));
     EXPECT_EQ(h->layout->colors[1], (engine::Color32{1, 2, 3, 4}));
+}
+
+TEST(SceneLoader, RangedFieldsTakeTheirBoundsAndEveryValueBetween) {
+    engine::EngineScope scope;
+    engine::Scene scene;
+    const engine::LoadResult result = Load(R"({"objects": [
+        {"name": "Low", "components": [{"type": "LoaderRanged",
+            "fields": {"reach": 0, "spot": [-10000, 0, -10000], "counts": [0], "few": []}}]},
+        {"name": "High", "components": [{"type": "LoaderRanged",
+            "fields": {"reach": 10, "spot": [10000, 0.5, 10000], "counts": [9, 3], "few": [1, 2]}}]}]})",
+                                           scene);
+    ASSERT_TRUE(result.ok) << result.error;
+    const auto* low = scene.Find("/Low")->GetComponent<datatest::LoaderRanged>();
+    const auto* high = scene.Find("/High")->GetComponent<datatest::LoaderRanged>();
+    EXPECT_EQ(low->reach, 0.0f);
+    EXPECT_EQ(low->spot, engine::Vec3(-10000.0f, 0.0f, -10000.0f));
+    EXPECT_EQ(high->reach, 10.0f);
+    EXPECT_EQ(high->counts, (std::vector<int32_t>{9, 3}));
+    EXPECT_EQ(high->few, (std::vector<float>{1.0f, 2.0f}));
 }
 
 TEST(SceneLoader, TemplateCopyRemapsInsideReferencesAndKeepsOutsideOnes) {

@@ -121,12 +121,13 @@ TEST_F(LevelSpawnerTest, LanesKeepTheFixedShiftOfMinusTwo) {
 }
 
 TEST_F(LevelSpawnerTest, PointCountTruncatesTheSpan) {
-    // start z + extras + walk x chunks = 85 gives 12 + 50 points; 95 gives 13 + 50.
+    // start z + extras + walk x chunks = 85 gives 12 + 50 points; 95 gives 13 + 50. A start far
+    // behind (a span below zero) still gives the points past the level, never a negative count.
     struct Case {
         float startZ;
         int points;
     };
-    for (const Case& c : {Case{25.0f, 62}, Case{35.0f, 63}}) {
+    for (const Case& c : {Case{25.0f, 62}, Case{35.0f, 63}, Case{-100.0f, 50}, Case{-10000.0f, 50}}) {
         spawner->levels.clear();
         spawner->startPosition = Vec3(0, 0, c.startZ);
         AddLayout(std::vector<LevelChunk>(3, LevelChunk{{}, 0.0f}));

@@ -1,0 +1,116 @@
+// Level layout numbers that size or place something are bounded: a copy of the shipped assets with
+// one value out of its bounds fails `validate` with the loader's message, and the game refuses it
+// the same way (exit 1 with that message) instead of building a level it cannot hold.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/cli/Validate.h"
+#include "app/headless/HeadlessRunner.h"
+#include "tests/engine/store/TempDirectory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Points the game's asset lookup (TB_ASSETS) at dir for the length of a scope.
+class AssetsAt {
+public:
+    explicit AssetsAt(const std::string& dir) {
+        if (const char* old = std::getenv("TB_ASSETS")) before_ = old;
+        setenv("TB_ASSETS", dir.c_str(), 1);
+    }
+    ~AssetsAt() {
+        if (before_)
+            setenv("TB_ASSETS", before_->c_str(), 1);
+        else
+            unsetenv("TB_ASSETS");
+    }
+    AssetsAt(const AssetsAt&) = delete;
+    AssetsAt& operator=(const AssetsAt&) = delete;
+
+private:
+    std::optional<std::string> before_;
+};
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+struct BoundsCase {
+    const char* name;
+    const char* file; // below assets/
+    const char* from; // its first occurrence is replaced
+    std::string to;
+    const char* message; // the start of the loader's message
+};
+
+const std::string kLevel = "assets/levels/level01.json: /fields/";
+
+TEST(LayoutBounds, OutOfBoundsValuesFailValidateAndTheGameWithOneMessage) {
+    const std::string row = R"({"obstacleChunks": [null, "@Diamond", null], "extraSpace": 0}, )";
+    const BoundsCase cases[] = {
+        {"gap far behind", "levels/level01.json", R"("extraSpace": 10})", R"("extraSpace": -1000})",
+         "levelChunks/1/extraSpace: expected a number from 0 to 1000, got -1000"},
+        {"gap past a float's reach", "levels/level01.json", R"("extraSpace": 10})", R"("extraSpace": 1e38})",
+         "levelChunks/1/extraSpace: expected a number from 0 to 1000, got 1e+38"},
+        {"gap of a billion", "levels/level01.json", R"("extraSpace": 10})", R"("extraSpace": 1000000000})",
+         "levelChunks/1/extraSpace: expected a number from 0 to 1000, got 1000000000"},
+        {"huge walk", "levels/level01.json", R"("walkLength": 0)", R"("walkLength": 1e30)",
+         "walkLength: expected a number from 0 to 1000, got 1e+30"},
+        {"negative walk", "levels/level01.json", R"("walkLength": 0)", R"("walkLength": -1e9)",
+         "walkLength: expected a number from 0 to 1000, got -1000000000.0"},
+        {"negative lane distance", "levels/level01.json", R"("laneDistance": 2)", R"("laneDistance": -2)",
+         "laneDistance: expected a number from 0 to 100, got -2"},
+        {"too many rows", "levels/level01.json", R"("levelChunks": [)",
+         "\"levelChunks\": [" + Repeat(row, 1000), "levelChunks: expected at most 1000 entries, got "},
+        {"too many lanes", "levels/level01.json", R"([null, "@Diamond", null])",
+         "[" + Repeat("null, ", 16) + "null]",
+         "levelChunks/0/obstacleChunks: expected at most 16 entries, got 17"},
+        {"start far ahead", "scenes/game/level.json", R"("startPosition": [0, 0, 30])",
+         R"("startPosition": [0, 0, 1e9])", "startPosition/2: expected a number from -10000 to 10000, got "},
+    };
+    const std::string source = std::string(TB_SOURCE_DIR) + "/assets";
+    for (const BoundsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::TempDirectory dir;
+        fs::copy(source, dir / "assets", fs::copy_options::recursive);
+        const std::string path = dir / ("assets/" + std::string(c.file));
+        std::string text = ReadAll(path);
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(path, std::ios::binary) << text;
+
+        const std::string expected = std::string(c.file).rfind("levels/", 0) == 0
+                                         ? kLevel + c.message
+                                         : "assets/" + std::string(c.file) + ": ";
+        std::ostringstream out;
+        EXPECT_EQ(RunValidate(dir / "assets", out), 1);
+        EXPECT_NE(out.str().find(expected), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+
+        const AssetsAt assets(dir.path());
+        std::ostringstream err;
+        EXPECT_EQ(RunHeadless({"--headless", "--frames", "300", "--data-dir", dir / "data"}, err), 1);
+        EXPECT_NE(err.str().find(expected), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+}
+
+} // namespace
