@@ -8,6 +8,7 @@ every file a server sends compressed. Run by the build after each link:
 """
 import gzip
 import hashlib
+import json
 import os
 import shutil
 import subprocess
@@ -16,7 +17,10 @@ import sys
 WEB = os.path.dirname(os.path.abspath(__file__))
 GAME = ["tetherblade.html", "tetherblade.js", "tetherblade.wasm", "tetherblade.data"]
 ICONS = ["icon-192.png", "icon-512.png"]
-COMPRESSED = GAME + ["sw.js", "manifest.webmanifest"]
+# The campaign's generated levels, fetched by the page after its first frame (not in the first load).
+CAMPAIGN = "campaign-levels.json"
+CAMPAIGN_DIR = os.path.join(os.path.dirname(WEB), "assets", "levels", "campaign")
+COMPRESSED = GAME + ["sw.js", "manifest.webmanifest", CAMPAIGN]
 
 
 def glyph_packs(build):
@@ -67,7 +71,16 @@ def main():
     for pack in packs:
         copy_if_changed(os.path.join(build, "package", pack), os.path.join(build, pack))
 
-    files = GAME + ["manifest.webmanifest"] + ICONS
+    # Every level file's text by its name, in one file the service worker keeps with the build.
+    levels = {}
+    if os.path.isdir(CAMPAIGN_DIR):
+        for name in sorted(os.listdir(CAMPAIGN_DIR)):
+            if name.endswith(".json"):
+                with open(os.path.join(CAMPAIGN_DIR, name), encoding="utf-8") as f:
+                    levels[name] = f.read()
+    write_if_changed(os.path.join(build, CAMPAIGN), json.dumps(levels, sort_keys=True).encode("utf-8"))
+
+    files = GAME + ["manifest.webmanifest"] + ICONS + [CAMPAIGN]
     digest = hashlib.sha256()
     for name in files:
         with open(os.path.join(build, name), "rb") as f:

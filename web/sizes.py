@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 FIRST_LOAD = ["tetherblade.html", "tetherblade.js", "tetherblade.wasm", "tetherblade.data"]
-ALSO = ["manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png"]
+ALSO = ["manifest.webmanifest", "sw.js", "icon-192.png", "icon-512.png", "campaign-levels.json"]
 
 
 def sizes(path):

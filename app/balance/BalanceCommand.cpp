@@ -12,6 +12,7 @@
 #include "app/balance/Funnel.h"
 #include "app/balance/Job.h"
 #include "app/balance/Results.h"
+#include "app/balance/TuneCommand.h"
 #include "app/balance/WorkerPool.h"
 
 const char* const kBalanceUsage =
@@ -183,6 +184,7 @@ int RunBalance(const std::vector<std::string>& args) {
 }
 
 int RunBalance(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "tune") return balance::RunTune({args.begin() + 1, args.end()}, out, err);
     BalanceOptions o;
     if (const auto problem = Parse(args, o)) {
         err << "tetherblade balance: " << *problem << "\n" << kBalanceUsage << "\n";

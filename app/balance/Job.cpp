@@ -7,7 +7,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <stdlib.h>
+
+#include "engine/scene/SceneLoading.h"
+#include "game/level/LevelSpawner.h"
+
 namespace balance {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,6 +49,8 @@ std::string JobLine(const Job& job) {
         j["damage"] = job.upgrades.damage;
         j["range"] = job.upgrades.range;
         j["income"] = job.upgrades.income;
+        if (job.games != 1) j["games"] = job.games;
+        if (!job.layout.empty()) j["layout"] = job.layout;
     }
     return j.dump();
 }
@@ -68,6 +77,8 @@ std::optional<Job> ParseJobLine(const std::string& line, std::string& error) {
             job.upgrades.damage = j.value("damage", 1);
             job.upgrades.range = j.value("range", 1);
             job.upgrades.income = j.value("income", 1);
+            job.games = j.value("games", 1);
+            job.layout = j.value("layout", std::string());
         } else if (job.mode != "campaign" && job.mode != "funnel") {
             error = "mode must be sweep, campaign or funnel";
             return std::nullopt;
@@ -77,8 +88,8 @@ std::optional<Job> ParseJobLine(const std::string& line, std::string& error) {
         return std::nullopt;
     }
     if (job.level < 1 || job.level > 999 || job.upgrades.damage < 1 || job.upgrades.range < 1 ||
-        job.upgrades.income < 1) {
-        error = "level and upgrade levels must be 1 or more";
+        job.upgrades.income < 1 || job.games < 1 || job.games > 100000) {
+        error = "level, upgrade levels and games must be 1 or more";
         return std::nullopt;
     }
     return job;
@@ -91,7 +102,40 @@ std::string JobName(const Job& job) {
     return name + "-seed" + std::to_string(job.seed);
 }
 
+std::vector<GameRow> RunJobWithLayout(const Job& job, const PlaySettings& settings) {
+    std::error_code ec;
+    char pattern[] = "/tmp/tetherblade-layout-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made) return {};
+    const fs::path dir = made;
+    const fs::path file = dir / Korvel::LevelSpawner::CampaignLevelFile(job.level);
+    fs::create_directories(file.parent_path(), ec);
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << job.layout;
+    }
+    engine::SceneManager::SetAssetOverlay(dir.string());
+    Job plain = job;
+    plain.layout.clear();
+    std::vector<GameRow> rows = RunJob(plain, settings);
+    engine::SceneManager::SetAssetOverlay("");
+    fs::remove_all(dir, ec);
+    return rows;
+}
+
 std::vector<GameRow> RunJob(const Job& job, const PlaySettings& settings) {
+    if (job.mode == "sweep" && !job.layout.empty()) return RunJobWithLayout(job, settings);
+    if (job.mode == "sweep" && job.games > 1) {
+        std::vector<GameRow> rows;
+        Job one = job;
+        one.games = 1;
+        for (int g = 0; g < job.games; ++g) {
+            one.seed = job.seed + static_cast<uint64_t>(g);
+            std::vector<GameRow> r = RunJob(one, settings);
+            rows.insert(rows.end(), r.begin(), r.end());
+        }
+        return rows;
+    }
     std::vector<std::string> touches;
     PlaySettings s = settings;
     if (!settings.touchesDir.empty()) s.touchScript = &touches;

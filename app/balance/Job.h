@@ -20,6 +20,10 @@ struct Job {
     int level = 1;     // sweep: the level played; campaign, funnel: the last level
     std::string state; // sweep: the upgrade state's name
     Upgrades upgrades; // sweep: its levels
+    int games = 1;     // sweep: games with the seeds seed, seed + 1, ... (one row each)
+    // Sweep: the text of a level file played in place of the shipped one for this level (a tune's
+    // candidate), so that a job carries all it needs to any machine with the same build.
+    std::string layout;
 };
 
 std::string JobLine(const Job& job);
@@ -30,6 +34,8 @@ std::optional<Job> ParseJobLine(const std::string& line, std::string& error);
 std::string JobName(const Job& job);
 
 std::vector<GameRow> RunJob(const Job& job, const PlaySettings& settings);
+// The sweep games of a job that carries a layout: its file is put where the game looks first.
+std::vector<GameRow> RunJobWithLayout(const Job& job, const PlaySettings& settings);
 
 // The upgrade states of a sweep at a level: "none" (every upgrade at level 1), "assumed" (what the
 // level's layout is drawn for) and "ahead" (two damage and range levels more).

@@ -9,6 +9,7 @@
 #include "app/cli/Validate.h"
 #include "app/cli/Version.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/levels/LevelsCommand.h"
 #include "app/session/AssetRoot.h"
 #include "app/session/Options.h"
 
@@ -19,6 +20,8 @@ int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& win
 int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& window, std::ostream& err) {
     if (!args.empty() && args[0] == "balance")
         return RunBalance(std::vector<std::string>(args.begin() + 1, args.end()));
+    if (!args.empty() && args[0] == "levels")
+        return RunLevels(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, err);
     if (!args.empty() && args[0] == "store") {
         return RunStoreCommand(std::vector<std::string>(args.begin() + 1, args.end()), "");
     }

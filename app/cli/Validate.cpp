@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -101,12 +102,16 @@ int RunValidate(const std::string& assetsDir, std::ostream& out) {
     std::set<std::string> included;
     std::vector<std::string> files = JsonFiles(dir);
     int scenes = 0;
+    // The game scene stays loaded: the campaign's level files are read into it, as the game does.
+    std::unique_ptr<engine::Scene> game;
     for (const std::string& rel : files) {
         if (rel.rfind("scenes/", 0) != 0 || rel.find('/', 7) != std::string::npos) continue;
         ++scenes;
         const std::string display = prefix + "/" + rel;
-        engine::Scene scene(rel);
+        auto loaded = std::make_unique<engine::Scene>(rel);
+        engine::Scene& scene = *loaded;
         const engine::LoadResult result = engine::LoadSceneFile((dir / rel).string(), scene, display);
+        if (result.ok && rel == "scenes/game.json") game = std::move(loaded);
         if (result.ok) {
             out << "ok " << display << "\n";
             included.insert(result.includes.begin(), result.includes.end());
@@ -130,6 +135,14 @@ int RunValidate(const std::string& assetsDir, std::ostream& out) {
         }
         if (included.count(display)) {
             out << "ok " << display << "\n";
+            continue;
+        }
+        if (rel.rfind("levels/campaign/", 0) == 0) {
+            const engine::LoadResult result =
+                game ? engine::LoadAssetFile((dir / rel).string(), display, *game)
+                     : engine::LoadResult{false, display + ": no game scene to read the level into", {}};
+            out << (result.ok ? "ok " + display : result.error) << "\n";
+            allGood = allGood && result.ok;
             continue;
         }
         // A file no scene includes is read as a scene would include it: among "assets" when it

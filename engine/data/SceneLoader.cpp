@@ -162,6 +162,22 @@ public:
         if (options_.assetRoot.empty()) options_.assetRoot = ".";
     }
 
+    // The file's assets, added to a scene that already holds everything they may name.
+    LoadResult LoadAssets(const std::string& text) {
+        bytesRead_ = text.size();
+        return Guarded([&] {
+            Json& doc = docs_.emplace_back();
+            if (!ParseJson(text, doc, ctx_)) return false;
+            if (!AssetDocument(doc)) return false;
+            for (const PendingFields& p : pending_) {
+                ctx_.SetFile(p.file);
+                ctx_.path() = p.path;
+                if (!LoadDescribed(*p.fields, p.owner, *p.infos, ctx_, p.ownerName)) return false;
+            }
+            return true;
+        });
+    }
+
     LoadResult LoadScene(const std::string& text) {
         bytesRead_ = text.size();
         return Guarded([&] {
@@ -692,8 +708,37 @@ LoadResult LoadNamedScene(const std::string& assetRoot, const std::string& name,
     return LoadSceneFile(file, scene, display);
 }
 
+LoadResult LoadAssetFile(const std::string& file, const std::string& shownAs, Scene& scene) {
+    const size_t before = scene.assets().size();
+    LoadResult result;
+    std::string text;
+    const ReadStatus status = ReadFile(file, text);
+    if (status != ReadStatus::kOk) {
+        result.error = shownAs + ": " +
+                       (status == ReadStatus::kTooLarge ? "the file " + ReadProblem(status)
+                                                        : std::string("cannot read the file"));
+    } else {
+        try {
+            LoadOptions options;
+            options.allowIncludes = false;
+            Loader loader(scene, shownAs, options);
+            result = loader.LoadAssets(text);
+        } catch (...) {
+            result = {false, shownAs + ": could not be loaded"};
+        }
+    }
+    if (!result.ok) scene.DropAssetsFrom(before);
+    return result;
+}
+
 void ReadScenesFrom(const std::string& assetRoot) {
     SceneManager::SetAssetRoot(assetRoot);
+    SceneManager::SetAssetFiles(
+        [](const std::string& file, const std::string& shownAs, Scene& scene, std::string& error) {
+            const LoadResult result = LoadAssetFile(file, shownAs, scene);
+            if (!result.ok) error = result.error;
+            return result.ok;
+        });
     SceneManager::SetSceneFiles(
         [root = assetRoot](const std::string& name, Scene& scene, std::string& error) {
             const LoadResult result = LoadNamedScene(root, name, scene);

@@ -89,6 +89,11 @@ LoadResult LoadSceneText(const std::string& text, Scene& scene, const std::strin
 // file is a link out of assets/scenes/, is refused.
 LoadResult LoadNamedScene(const std::string& assetRoot, const std::string& name, Scene& scene);
 
+// Reads one asset file (a level layout) into a scene that is already loaded and running: its
+// references resolve among that scene's templates, objects and assets, and its messages name the
+// file as shownAs. On failure nothing of the file stays in the scene.
+LoadResult LoadAssetFile(const std::string& file, const std::string& shownAs, Scene& scene);
+
 // Makes the scene manager read scenes by name with LoadNamedScene from assetRoot, and records
 // assetRoot for the other asset files. The entry points call this once at start-up.
 void ReadScenesFrom(const std::string& assetRoot);

@@ -120,6 +120,10 @@ Asset& Scene::AddAsset(std::unique_ptr<Asset> asset) {
     return *assets_.back();
 }
 
+void Scene::DropAssetsFrom(size_t count) {
+    if (count < assets_.size()) assets_.resize(count);
+}
+
 Asset* Scene::FindAsset(const AssetType& type, std::string_view name) const {
     for (const auto& a : assets_)
         if (&a->assetType() == &type && a->name == name) return a.get();

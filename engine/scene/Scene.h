@@ -91,6 +91,8 @@ public:
         return static_cast<T*>(FindAsset(T::StaticAssetType(), name));
     }
     const std::vector<std::unique_ptr<Asset>>& assets() const { return assets_; }
+    // Drops the assets added after the first count (a failed load of an asset file).
+    void DropAssetsFrom(size_t count);
 
     // --- frame loop ---
     // Starts the lifecycle of every active object (after loading). Idempotent.

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneLoading.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/scene/FrameOutputs.h"
@@ -13,6 +14,8 @@ struct ManagerState {
     std::string assetRoot = ".";
     SceneManager::SceneReader files;
     SceneManager::SceneReader reader;
+    SceneManager::AssetFileReader assetFiles;
+    std::string overlay;
     std::vector<std::unique_ptr<Scene>> owned;
     std::vector<Scene*> scenes;
     std::vector<std::shared_ptr<SceneLoadOperation>> pending;
@@ -66,6 +69,42 @@ bool SceneManager::ReadScene(const std::string& name, Scene& scene, std::string&
     if (s.reader) return s.reader(name, scene, error);
     if (s.files) return s.files(name, scene, error);
     error = SceneDisplayPath(name) + ": no scene files to read (engine::ReadScenesFrom)";
+    return false;
+}
+
+void SceneManager::SetAssetFiles(AssetFileReader reader) {
+    State().assetFiles = std::move(reader);
+}
+
+void SceneManager::SetAssetOverlay(std::string dir) {
+    State().overlay = std::move(dir);
+}
+
+std::string SceneManager::FindAssetFile(const std::string& path) {
+    const ManagerState& s = State();
+    std::error_code ec;
+    if (!s.overlay.empty()) {
+        const std::string file = s.overlay + "/" + path;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    const std::string file = s.assetRoot + "/" + path;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+    return {};
+}
+
+bool SceneManager::ReadAssetFile(const std::string& path, Scene& scene, std::string& error) {
+    const ManagerState& s = State();
+    if (!s.assetFiles) {
+        error = path + ": no asset files to read (engine::ReadScenesFrom)";
+        return false;
+    }
+    const std::string file = FindAssetFile(path);
+    if (file.empty()) {
+        error = path + ": no such file";
+        return false;
+    }
+    if (s.assetFiles(file, path, scene, error)) return true;
+    Log::Warn(error);
     return false;
 }
 

@@ -65,6 +65,18 @@ public:
     static void SetSceneReader(SceneReader reader);
     static bool ReadScene(const std::string& name, Scene& scene, std::string& error);
 
+    // Asset files read into a scene that is already running ("assets/levels/campaign/level016.json",
+    // relative to the asset root): engine::ReadScenesFrom installs the loader here. An overlay
+    // directory, when set, is looked in first (a tool trying layouts that are not shipped).
+    using AssetFileReader = std::function<bool(const std::string& file, const std::string& shownAs,
+                                               Scene& scene, std::string& error)>;
+    static void SetAssetFiles(AssetFileReader reader);
+    static void SetAssetOverlay(std::string dir);
+    // The file as the overlay or the asset root holds it; empty when neither does.
+    static std::string FindAssetFile(const std::string& path);
+    // False with the loader's message when the file is missing or bad; nothing of it stays then.
+    static bool ReadAssetFile(const std::string& path, Scene& scene, std::string& error);
+
     // Replaces every loaded scene with this one, started at once. Not to be called from inside a
     // scene's frame (use LoadSceneAsync there). false and the loader's message on bad data.
     static bool Load(const std::string& name, std::string& error);

@@ -1,6 +1,7 @@
 #include "game/level/LevelSpawner.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -9,6 +10,7 @@
 #include "engine/path/PathSpline.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoading.h"
 #include "game/core/LevelManager.h"
 
 namespace Korvel {
@@ -30,8 +32,7 @@ void LevelSpawner::SpawnNewLevelFromSO() {
 
 void LevelSpawner::SpawnLevel(int32_t nLevelNumber, engine::Transform* holder) {
     CheckAndSetLevelDataNumber(nLevelNumber);
-    if (currentDataLevelIndex < 0 || currentDataLevelIndex >= static_cast<int32_t>(levels.size())) return;
-    LevelSpawnerData* layout = levels[static_cast<size_t>(currentDataLevelIndex)];
+    LevelSpawnerData* layout = LayoutAt(currentDataLevelIndex);
     if (!layout) return;
     CalculateTotalExtraSpace(*layout);
     SetSplinePoints(*layout);
@@ -40,11 +41,58 @@ void LevelSpawner::SpawnLevel(int32_t nLevelNumber, engine::Transform* holder) {
     engine::Log::Write("Current data level " + std::to_string(currentDataLevelIndex));
 }
 
+std::string LevelSpawner::CampaignLevelFile(int32_t nLevelNumber) {
+    char name[64];
+    std::snprintf(name, sizeof name, "assets/levels/campaign/level%03d.json", static_cast<int>(nLevelNumber));
+    return name;
+}
+
+LevelSpawnerData* LevelSpawner::CampaignLayout(int32_t nLevelNumber) {
+    if (auto it = campaignLayouts_.find(nLevelNumber); it != campaignLayouts_.end()) return it->second;
+    if (engine::SceneManager::FindAssetFile(CampaignLevelFile(nLevelNumber)).empty()) return nullptr;
+    std::string error;
+    const size_t before = scene().assets().size();
+    if (!engine::SceneManager::ReadAssetFile(CampaignLevelFile(nLevelNumber), scene(), error)) {
+        campaignLayouts_[nLevelNumber] = nullptr; // reported once by the engine; not read again
+        return nullptr;
+    }
+    LevelSpawnerData* layout = nullptr;
+    for (size_t i = before; i < scene().assets().size() && !layout; ++i)
+        if (&scene().assets()[i]->assetType() == &LevelSpawnerData::StaticAssetType())
+            layout = static_cast<LevelSpawnerData*>(scene().assets()[i].get());
+    campaignLayouts_[nLevelNumber] = layout;
+    return layout;
+}
+
+int32_t LevelSpawner::LayoutCount() {
+    const int32_t authored = static_cast<int32_t>(levels.size());
+    // Files only ever appear (a page fetches them), so the count grows from what is known.
+    for (;;) {
+        const int32_t level = authored + campaignInRow_ + 1;
+        if (level > 999 || engine::SceneManager::FindAssetFile(CampaignLevelFile(level)).empty()) break;
+        ++campaignInRow_;
+    }
+    return authored + campaignInRow_;
+}
+
+LevelSpawnerData* LevelSpawner::LayoutAt(int32_t index) {
+    if (index < 0) return nullptr;
+    if (index < static_cast<int32_t>(levels.size())) return levels[static_cast<size_t>(index)];
+    return CampaignLayout(index + 1);
+}
+
 void LevelSpawner::CheckAndSetLevelDataNumber(int32_t nLevelNumber) {
     currentDataLevelIndex = nLevelNumber - 1;
-    const int32_t count = static_cast<int32_t>(levels.size());
+    const int32_t authored = static_cast<int32_t>(levels.size());
+    // A campaign level whose file is here plays it, whether or not every earlier one is.
+    if (currentDataLevelIndex >= authored && CampaignLayout(nLevelNumber)) return;
+    const int32_t count = LayoutCount();
     // Past the end of the list: a fresh draw among every layout but the first, on every call.
-    if (currentDataLevelIndex >= count) currentDataLevelIndex = engine::Random::Range(1, count);
+    if (currentDataLevelIndex >= count || currentDataLevelIndex >= authored) {
+        currentDataLevelIndex = engine::Random::Range(1, count);
+        // A campaign file that cannot be read: a draw among the authored ones instead.
+        if (!LayoutAt(currentDataLevelIndex)) currentDataLevelIndex = engine::Random::Range(1, authored);
+    }
 }
 
 void LevelSpawner::CalculateTotalExtraSpace(LevelSpawnerData& layout) {

@@ -2,9 +2,16 @@
 // rebuilds the straight path the runner follows so that it is long enough, moves the finish group
 // to its place near the end of that path, and creates the chunks' obstacles in their lanes under
 // the level's environment holder. Driven once per new game by LevelManager.
+// The authored layouts are the `levels` list; the campaign's later levels each have a file of their
+// own (CampaignLevelFile), read into the scene the first time a game needs it. They count as
+// entries of the list after the authored ones as far as they follow each other without a gap, so
+// a missing file (a web page that has not fetched it yet) is met by the rule for levels past the
+// end of the list.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -37,12 +44,23 @@ public:
     // The same for a given level number and holder (the holder may be absent: objects stay at the root).
     void SpawnLevel(int32_t nLevelNumber, engine::Transform* holder);
 
+    // "assets/levels/campaign/level016.json": the file of a level past the authored ones.
+    static std::string CampaignLevelFile(int32_t nLevelNumber);
+    // Authored layouts and the campaign files that follow them without a gap.
+    int32_t LayoutCount();
+
 private:
+    // The layout at an index of the list (authored, then campaign files); nullptr when unreadable.
+    LevelSpawnerData* LayoutAt(int32_t index);
+    LevelSpawnerData* CampaignLayout(int32_t nLevelNumber);
     void CheckAndSetLevelDataNumber(int32_t nLevelNumber);
     void CalculateTotalExtraSpace(LevelSpawnerData& layout);
     void SetSplinePoints(const LevelSpawnerData& layout);
     void SetEndLevelObjectPos();
     void SpawnNewHandDrawnLevel(const LevelSpawnerData& layout, engine::Transform* holder);
+
+    std::map<int32_t, LevelSpawnerData*> campaignLayouts_; // by level number, once read
+    int32_t campaignInRow_ = 0; // campaign files known to follow the authored list without a gap
 };
 
 } // namespace Korvel

@@ -322,6 +322,38 @@ describe("the phone", () => {
     }
   });
 
+  phoneTest("the campaign's later levels come after the first frame, and offline from the service worker", async (phone) => {
+    await phone.page.waitForFunction(() => window.tbCampaignLevels !== undefined, null, { timeout: 30000 });
+    assert.equal(await phone.page.evaluate(() => window.tbCampaignLevels), 185);
+    const asked = await phone.page.evaluate(() => {
+      const entry = performance.getEntriesByType("resource").find((e) => e.name.endsWith("/campaign-levels.json"));
+      return entry && { start: entry.startTime, first: window.tbFirstFrameMs };
+    });
+    assert.ok(asked && asked.start >= asked.first, `fetched after the first frame: ${JSON.stringify(asked)}`);
+    await phone.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    await phone.context.setOffline(true);
+    await phone.page.reload();
+    await waitForLine(phone, gameShown);
+    await phone.page.waitForFunction(() => window.tbCampaignLevels !== undefined, null, { timeout: 30000 });
+    assert.equal(await phone.page.evaluate(() => window.tbCampaignLevels), 185);
+  });
+
+  phoneTest("without the campaign's later levels the game plays on", async (phone) => {
+    await phone.page.waitForFunction(() => window.tbCampaignLevels !== undefined, null, { timeout: 30000 });
+    assert.equal(await phone.page.evaluate(() => window.tbCampaignLevels), -1);
+    await holdAndRelease(phone);
+    await waitForLine(phone, /^Player entered RunState$/);
+  }, {
+    before: () => {
+      const fetchAll = window.fetch;
+      window.fetch = (url, ...rest) =>
+        String(url).endsWith("campaign-levels.json") ? Promise.reject(new TypeError("no network")) : fetchAll(url, ...rest);
+    },
+  });
+
   // Progress a player had before the page's storage broke; a break that still lets items be read
   // back (a test reads them with the browser's own methods) must leave these as they were.
   const progress = { "tetherblade.diamond": "i:5000", "tetherblade.Stats_MaxFinishedLevel": "i:11" };

@@ -42,4 +42,22 @@ TEST(Validate, RepositoryAssetsAreValid) {
     EXPECT_EQ(RunValidate(std::string(TB_SOURCE_DIR) + "/assets", out), 0) << out.str();
 }
 
+// The campaign's generated levels name the game scene's templates: they are read into the game
+// scene, as the game reads them, and a bad one is reported with its file.
+TEST(Validate, CampaignLevelsAreReadIntoTheGameScene) {
+    engine::testing::TempDirectory dir;
+    Write(dir / "assets/scenes/game.json", R"({"templates": [{"name": "Enemy"}]})");
+    Write(
+        dir / "assets/levels/campaign/level016.json",
+        R"({"type": "LevelSpawnerData", "name": "Level016", "fields": {"levelChunks": [{"obstacleChunks": [null, "@Enemy", null]}]}})");
+    Write(
+        dir / "assets/levels/campaign/level017.json",
+        R"({"type": "LevelSpawnerData", "name": "Level017", "fields": {"levelChunks": [{"obstacleChunks": ["@Gone"]}]}})");
+    std::ostringstream out;
+    EXPECT_EQ(RunValidate(dir / "assets", out), 1);
+    EXPECT_NE(out.str().find("ok assets/levels/campaign/level016.json\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("assets/levels/campaign/level017.json: "), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("ok assets/levels/campaign/level017.json"), std::string::npos) << out.str();
+}
+
 } // namespace

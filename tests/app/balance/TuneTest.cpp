@@ -1,0 +1,112 @@
+// The tune's pieces: the target curve file, jobs that carry a layout and a run of games, and a
+// small tune that gives the same levels twice for the same seed.
+#include "app/balance/Curve.h"
+#include "app/balance/Job.h"
+#include "app/balance/TuneCommand.h"
+#include "tests/engine/store/TempDirectory.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Curve, TheShippedCurveHasTheSawToothAndRoomForTheNovice) {
+    std::map<int, balance::CurvePoint> curve;
+    std::string error;
+    ASSERT_TRUE(balance::ReadCurve(std::string(TB_SOURCE_DIR) + "/tools/campaign/curve.csv", curve, error)) << error;
+    ASSERT_EQ(curve.size(), 200u);
+    for (int level = 16; level <= 200; ++level) {
+        const balance::CurvePoint& p = curve.at(level);
+        EXPECT_LE(p.noviceAttempts, 6.0) << level;
+        EXPECT_GE(p.expertWin, p.casualWin) << level;
+        if (level % 5 == 0) {
+            EXPECT_EQ(p.kind, "hard");
+            EXPECT_LT(p.casualWin, curve.at(level - 1).casualWin) << level;
+            if (level < 200) {
+                EXPECT_GT(curve.at(level + 1).casualWin, curve.at(level - 1).casualWin) << level;
+            }
+        }
+        // Upgrades never go down from level to level.
+        EXPECT_GE(p.upgrades.damage, curve.at(level - 1).upgrades.damage);
+    }
+    EXPECT_GT(curve.at(19).casualWin, curve.at(199).casualWin); // the slow rise
+}
+
+TEST(Curve, BadFilesAreRefusedWithTheLine) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"level,kind\n", ":1: expected the header"},
+        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,0.9,0.8,2\n", ":2: expected 8 columns"},
+        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,x,0.8,2,1,1,1\n", ":2: expected 8"},
+        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,1.5,0.8,2,1,1,1\n", ":2: a level"},
+        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,0.9,0.8,2,0,1,1\n", ":2: a level"},
+    };
+    engine::testing::TempDirectory dir;
+    for (const Case& c : cases) {
+        std::ofstream(dir / "curve.csv") << c.text;
+        std::map<int, balance::CurvePoint> curve;
+        std::string error;
+        EXPECT_FALSE(balance::ReadCurve(dir / "curve.csv", curve, error)) << c.text;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    std::map<int, balance::CurvePoint> curve;
+    std::string error;
+    EXPECT_FALSE(balance::ReadCurve(dir / "missing.csv", curve, error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(TuneJobs, ALayoutAndARunOfGamesSurviveTheJobLine) {
+    balance::Job job;
+    job.level = 33;
+    job.games = 5;
+    job.layout = "// a level\n{\"type\": \"LevelSpawnerData\"}\n";
+    std::string error;
+    const auto back = balance::ParseJobLine(balance::JobLine(job), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->games, 5);
+    EXPECT_EQ(back->layout, job.layout);
+    job.games = 0;
+    EXPECT_FALSE(balance::ParseJobLine(balance::JobLine(job), error));
+}
+
+// A game per policy and candidate: small, but the whole search, its files and its fresh sweep.
+TEST(Tune, TheSameSeedGivesTheSameLevelsAndTheFiguresAreWritten) {
+    engine::testing::TempDirectory dir;
+    const std::string curve = std::string(TB_SOURCE_DIR) + "/tools/campaign/curve.csv";
+    auto tune = [&](const std::string& out) {
+        std::ostringstream o, e;
+        const int code = balance::RunTune({"--levels", "16-16", "--curve", curve, "--out", dir / out, "--seeds", "1",
+                                           "--confirm-seeds", "1", "--check-seeds", "1", "-j", "2", "--seed", "4"},
+                                          o, e);
+        EXPECT_EQ(code, 0) << e.str();
+        EXPECT_NE(o.str().find("fresh sweep: "), std::string::npos) << o.str();
+    };
+    tune("a");
+    tune("b");
+    for (const char* f : {"levels/level016.json", "tune.csv", "measured.csv"}) {
+        EXPECT_FALSE(Read(dir / ("a/" + std::string(f))).empty()) << f;
+        EXPECT_EQ(Read(dir / ("a/" + std::string(f))), Read(dir / ("b/" + std::string(f)))) << f;
+    }
+    const std::string level = Read(dir / "a/levels/level016.json");
+    EXPECT_NE(level.find("// target (relief): expert "), std::string::npos) << level;
+    EXPECT_NE(level.find("// fresh sweep (1 new seeds a policy): expert "), std::string::npos) << level;
+    std::ostringstream o, e;
+    EXPECT_EQ(balance::RunTune({"--levels", "10-20", "--curve", curve, "--out", dir / "c"}, o, e), 2);
+    EXPECT_NE(e.str().find("levels 1-15 are authored"), std::string::npos);
+}
+
+} // namespace
