@@ -71,7 +71,7 @@ def main():
     for pack in packs:
         copy_if_changed(os.path.join(build, "package", pack), os.path.join(build, pack))
 
-    # Every level file's text by its name, in one file the service worker keeps with the build.
+    # Every level file's text by its name, in one file.
     levels = {}
     if os.path.isdir(CAMPAIGN_DIR):
         for name in sorted(os.listdir(CAMPAIGN_DIR)):
@@ -80,7 +80,8 @@ def main():
                     levels[name] = f.read()
     write_if_changed(os.path.join(build, CAMPAIGN), json.dumps(levels, sort_keys=True).encode("utf-8"))
 
-    files = GAME + ["manifest.webmanifest"] + ICONS + [CAMPAIGN]
+    # Not in the worker's install list: the page fetches it through the worker, which keeps it then.
+    files = GAME + ["manifest.webmanifest"] + ICONS
     digest = hashlib.sha256()
     for name in files:
         with open(os.path.join(build, name), "rb") as f:

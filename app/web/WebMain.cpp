@@ -54,30 +54,46 @@
 // JavaScript bodies below: kept as written.
 // clang-format off
 // The campaign's later levels are not in the first download: after the first frame the page fetches
-// them as one file (which the service worker keeps for offline play) and writes each level where
-// the spawner looks for it. Until then, or when the fetch fails, a level without its file is met by
-// the rule for levels past the end of the list. window.tbCampaignLevels: the count written, -1 on
-// failure.
+// them as one file and writes each level where the spawner looks for it. The fetch waits until the
+// service worker (registered at the first frame) serves the page, so that the worker keeps the file
+// for offline play; without a worker it goes ahead after a while. Until then, or when the fetch
+// fails, a level without its file is met by the rule for levels past the end of the list.
+// window.tbCampaignLevels: the count written, -1 on failure.
 EM_JS(void, tb_fetch_campaign_levels, (), {
-    fetch("campaign-levels.json")
-        .then(function(response) {
-            if (!response.ok) throw new Error("HTTP " + response.status);
-            return response.json();
-        })
-        .then(function(files) {
-            FS.mkdirTree("/assets/levels/campaign");
-            var names = Object.keys(files);
-            for (var i = 0; i < names.length; ++i) {
-                var name = names[i]; // levelNNN.json, nothing with a folder in it
-                if (name.indexOf("level") !== 0 || name.indexOf("/") >= 0 || name.slice(-5) !== ".json") continue;
-                FS.writeFile("/assets/levels/campaign/" + name, files[name]);
-            }
-            window.tbCampaignLevels = names.length;
-        })
-        .catch(function(e) {
-            console.warn("[engine] campaign levels not fetched: " + e);
-            window.tbCampaignLevels = -1;
-        });
+    var fetchLevels = function() {
+        fetch("campaign-levels.json")
+            .then(function(response) {
+                if (!response.ok) throw new Error("HTTP " + response.status);
+                return response.json();
+            })
+            .then(function(files) {
+                FS.mkdirTree("/assets/levels/campaign");
+                var names = Object.keys(files);
+                for (var i = 0; i < names.length; ++i) {
+                    var name = names[i]; // levelNNN.json, nothing with a folder in it
+                    if (name.indexOf("level") !== 0 || name.indexOf("/") >= 0 || name.slice(-5) !== ".json") continue;
+                    FS.writeFile("/assets/levels/campaign/" + name, files[name]);
+                }
+                window.tbCampaignLevels = names.length;
+            })
+            .catch(function(e) {
+                console.warn("[engine] campaign levels not fetched: " + e);
+                window.tbCampaignLevels = -1;
+            });
+    };
+    var workers = navigator.serviceWorker;
+    if (!workers || workers.controller || location.protocol === "file:") {
+        fetchLevels();
+        return;
+    }
+    var started = false;
+    var once = function() {
+        if (started) return;
+        started = true;
+        fetchLevels();
+    };
+    workers.addEventListener("controllerchange", once);
+    setTimeout(once, 20000);
 });
 
 // The page's loading line: hidden once the first frame is drawn (whose time since the page's start
