@@ -41,8 +41,10 @@ bool ReadCurve(const std::string& path, std::map<int, CurvePoint>& curve, std::s
             return false;
         }
         if (p.level < 1 || p.upgrades.damage < 1 || p.upgrades.range < 1 || p.upgrades.income < 1 ||
-            p.expertWin < 0 || p.expertWin > 1 || p.casualWin < 0 || p.casualWin > 1 || p.noviceAttempts < 1) {
-            error = path + ":" + std::to_string(n) + ": a level 1 or more, rates in 0..1, attempts and upgrade levels 1 or more";
+            p.expertWin < 0 || p.expertWin > 1 || p.casualWin < 0 || p.casualWin > 1 ||
+            p.noviceAttempts < 1) {
+            error = path + ":" + std::to_string(n) +
+                    ": a level 1 or more, rates in 0..1, attempts and upgrade levels 1 or more";
             return false;
         }
         curve[p.level] = p;

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxAttempts = 20;  // the campaign's limit of tries at a level
+constexpr int kMaxAttempts = 20;   // the campaign's limit of tries at a level
 constexpr double kMaxNovice = 6.0; // the novice's median attempts a level may ask
 constexpr uint64_t kCheckFirstSeed = 1000001;
 
@@ -61,8 +61,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, TuneOptio
         if (a == "--levels") {
             const size_t dash = v.find('-');
             long long lo = 0, hi = 0;
-            if (dash == std::string::npos || !ParseInt(v.substr(0, dash), lo) || !ParseInt(v.substr(dash + 1), hi) ||
-                lo < 1 || hi < lo || hi > 999)
+            if (dash == std::string::npos || !ParseInt(v.substr(0, dash), lo) ||
+                !ParseInt(v.substr(dash + 1), hi) || lo < 1 || hi < lo || hi > 999)
                 return "--levels takes A-B with 1 <= A <= B <= 999, e.g. 16-200";
             o.first = static_cast<int>(lo);
             o.last = static_cast<int>(hi);
@@ -74,8 +74,10 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, TuneOptio
             o.levelsOut = v;
         } else if (a == "--cluster") {
             o.cluster = v;
-        } else if (a == "--seeds" || a == "--check-seeds" || a == "--confirm-seeds" || a == "-j" || a == "--seed") {
-            if (!ParseInt(v, n) || n < (a == "--seed" ? 0 : 1) || n > 100000) return a + " needs a positive number";
+        } else if (a == "--seeds" || a == "--check-seeds" || a == "--confirm-seeds" || a == "-j" ||
+                   a == "--seed") {
+            if (!ParseInt(v, n) || n < (a == "--seed" ? 0 : 1) || n > 100000)
+                return a + " needs a positive number";
             if (a == "--seeds") o.seeds = static_cast<int>(n);
             if (a == "--check-seeds") o.checkSeeds = static_cast<int>(n);
             if (a == "--confirm-seeds") o.confirmSeeds = static_cast<int>(n);
@@ -87,7 +89,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, TuneOptio
     }
     if (o.curve.empty()) return "--curve FILE is needed";
     if (o.out.empty()) return "--out DIR is needed";
-    if (!o.checkOnly && o.first <= 15) return "levels 1-15 are authored: tune --levels 16-B (or --check-only)";
+    if (!o.checkOnly && o.first <= 15)
+        return "levels 1-15 are authored: tune --levels 16-B (or --check-only)";
     if (o.levelsOut.empty()) o.levelsOut = (fs::path(o.out) / "levels").string();
     if (o.workers == 0) o.workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     return std::nullopt;
@@ -115,7 +118,8 @@ double Score(const Measure& m, const CurvePoint& t) {
     return s + 0.05 * std::abs(m.noviceAttempts - t.noviceAttempts) / kMaxNovice;
 }
 
-const bot::PolicyKind kPolicies[] = {bot::PolicyKind::Expert, bot::PolicyKind::Casual, bot::PolicyKind::Novice};
+const bot::PolicyKind kPolicies[] = {bot::PolicyKind::Expert, bot::PolicyKind::Casual,
+                                     bot::PolicyKind::Novice};
 
 // One job per policy: games with consecutive seeds, the level file's text in place of the shipped one.
 void AddMeasureJobs(std::vector<Job>& jobs, int level, const CurvePoint& t, const std::string& layout,
@@ -171,7 +175,8 @@ private:
     bool Here(const std::vector<Job>& jobs, std::vector<std::vector<GameRow>>& rows) {
         const bool terminal = isatty(STDERR_FILENO);
         const BatchResult batch = RunBatch(jobs, o_.workers, PlaySettings{}, [&](size_t d, size_t t) {
-            if (terminal && (d % 50 == 0 || d == t)) err_ << "\r  " << d << "/" << t << " jobs" << (d == t ? "\n" : "") << std::flush;
+            if (terminal && (d % 50 == 0 || d == t))
+                err_ << "\r  " << d << "/" << t << " jobs" << (d == t ? "\n" : "") << std::flush;
         });
         rows = batch.rows;
         for (const std::string& f : batch.failures)
@@ -179,7 +184,8 @@ private:
         return batch.failures.empty();
     }
 
-    bool OnCluster(const std::vector<Job>& jobs, const std::string& name, std::vector<std::vector<GameRow>>& rows) {
+    bool OnCluster(const std::vector<Job>& jobs, const std::string& name,
+                   std::vector<std::vector<GameRow>>& rows) {
         const fs::path dir = fs::path(o_.out) / name;
         const fs::path file = fs::path(o_.out) / (name + ".jsonl");
         {
@@ -191,8 +197,10 @@ private:
         const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
         const std::string tool = (fs::path(FindAssetRoot()) / "tools" / "balance_cluster.py").string();
         std::string cmd = "/usr/bin/python3 '" + tool + "' --binary '" + self + "'";
-        if (o_.cluster != "local") cmd += " --scheduler '" + o_.cluster + "'";
-        else cmd += " --workers " + std::to_string(o_.workers);
+        if (o_.cluster != "local")
+            cmd += " --scheduler '" + o_.cluster + "'";
+        else
+            cmd += " --workers " + std::to_string(o_.workers);
         cmd += " '" + file.string() + "' --out '" + dir.string() + "'";
         if (std::system(cmd.c_str()) != 0) {
             err_ << "tune: the cluster run failed: " << cmd << "\n";
@@ -239,12 +247,13 @@ struct Candidate {
     double score = 1e9;
 };
 
-Candidate Propose(int level, double difficulty, uint64_t layoutSeed) {
+Candidate Propose(int level, double difficulty, double strongShare, uint64_t layoutSeed) {
     Candidate c;
     c.level = level;
     c.difficulty = difficulty;
     c.layoutSeed = layoutSeed;
     c.knobs = levels::KnobsFor(difficulty);
+    c.knobs.strongShare = strongShare;
     c.layout = levels::Generate(level, c.knobs, layoutSeed);
     c.text = levels::LevelFileText(c.layout, {});
     return c;
@@ -262,13 +271,13 @@ std::string MeasureText(const Measure& m) {
 }
 
 bool Within(const Measure& m, const CurvePoint& t) {
-    return std::abs(m.expert - t.expertWin) <= 0.10 + 1e-9 && std::abs(m.casual - t.casualWin) <= 0.10 + 1e-9 &&
-           m.noviceAttempts <= kMaxNovice;
+    return std::abs(m.expert - t.expertWin) <= 0.10 + 1e-9 &&
+           std::abs(m.casual - t.casualWin) <= 0.10 + 1e-9 && m.noviceAttempts <= kMaxNovice;
 }
 
 // The fresh sweep: every level's layout (text, or the game's own file when empty) on new seeds.
-bool Check(const TuneOptions& o, const std::map<int, CurvePoint>& curve, const std::map<int, std::string>& texts,
-           Runner& runner, std::map<int, Measure>& measured) {
+bool Check(const TuneOptions& o, const std::map<int, CurvePoint>& curve,
+           const std::map<int, std::string>& texts, Runner& runner, std::map<int, Measure>& measured) {
     std::vector<Job> jobs;
     std::vector<int> order;
     for (int level = o.first; level <= o.last; ++level) {
@@ -291,7 +300,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (const auto problem = Parse(args, o)) {
         err << "tetherblade balance tune: " << *problem << "\n"
             << "usage: tetherblade balance tune --levels A-B --curve FILE --out DIR [--seeds N] [--seed S]\n"
-            << "           [--confirm-seeds N] [--check-seeds N] [--levels-out DIR] [--check-only] [-j N | --cluster local|tcp://HOST:PORT]\n";
+            << "           [--confirm-seeds N] [--check-seeds N] [--levels-out DIR] [--check-only] [-j N | "
+               "--cluster local|tcp://HOST:PORT]\n";
         return 2;
     }
     std::map<int, CurvePoint> curve;
@@ -332,20 +342,28 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                     }
                     continue;
                 }
-                std::vector<double> ds;
+                // (difficulty, share of strong enemies): the strong ones keep their health while
+                // the others' grows with the level, so the share is searched as well.
+                std::vector<std::pair<double, double>> ds;
                 if (round == 0) {
-                    for (int i = 0; i < 8; ++i)
-                        ds.push_back(-0.25 + 0.1 * i);
+                    for (int i = 0; i < 4; ++i)
+                        for (double strong : {1.0, 0.5})
+                            ds.push_back({-0.25 + 0.2 * i, strong});
                 } else {
                     std::stable_sort(cs.begin(), cs.end(), byScore);
                     for (size_t b = 0; b < 2; ++b)
-                        for (double dd : {-0.04, 0.0, 0.04})
-                            ds.push_back(std::clamp(cs[b].difficulty + dd, -0.25, 1.0));
+                        for (double dd : {-0.06, 0.0, 0.06})
+                            ds.push_back({std::clamp(cs[b].difficulty + dd, -0.25, 1.0),
+                                          std::clamp(cs[b].knobs.strongShare + (dd > 0   ? -0.1
+                                                                                : dd < 0 ? 0.1
+                                                                                         : 0.0),
+                                                     0.0, 1.0)});
                 }
                 for (size_t i = 0; i < ds.size(); ++i) {
-                    const uint64_t layoutSeed =
-                        Mix(Mix(o.seed, static_cast<uint64_t>(level)), static_cast<uint64_t>(round * 100) + i) % 1000000007u;
-                    cs.push_back(Propose(level, ds[i], layoutSeed));
+                    const uint64_t layoutSeed = Mix(Mix(o.seed, static_cast<uint64_t>(level)),
+                                                    static_cast<uint64_t>(round * 100) + i) %
+                                                1000000007u;
+                    cs.push_back(Propose(level, ds[i].first, ds[i].second, layoutSeed));
                     owners.push_back({level, cs.size() - 1});
                     AddMeasureJobs(jobs, level, t, cs.back().text, 1, o.seeds);
                 }
@@ -371,7 +389,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const levels::Layout* previous = nullptr;
         for (int level = o.first; level <= o.last; ++level) {
             std::vector<Candidate>& cs = all[level];
-            std::stable_sort(cs.begin(), cs.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+            std::stable_sort(cs.begin(), cs.end(),
+                             [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
             size_t pick = 0;
             while (previous && pick + 1 < cs.size() && cs[pick].layout.rows == previous->rows)
                 ++pick;
@@ -379,9 +398,10 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             previous = &chosen[level].layout;
             for (size_t i = 0; i < cs.size(); ++i) {
                 const Candidate& c = cs[i];
-                tune << level << ',' << Fixed(c.difficulty, 2) << ',' << c.layoutSeed << ',' << Fixed(c.measure.expert, 3)
-                     << ',' << Fixed(c.measure.casual, 3) << ',' << Fixed(c.measure.novice, 3) << ','
-                     << c.measure.noviceAttempts << ',' << Fixed(c.score, 3) << ',' << (i == pick ? 1 : 0) << '\n';
+                tune << level << ',' << Fixed(c.difficulty, 2) << ',' << c.layoutSeed << ','
+                     << Fixed(c.measure.expert, 3) << ',' << Fixed(c.measure.casual, 3) << ','
+                     << Fixed(c.measure.novice, 3) << ',' << c.measure.noviceAttempts << ','
+                     << Fixed(c.score, 3) << ',' << (i == pick ? 1 : 0) << '\n';
             }
             texts[level] = chosen[level].text;
         }
@@ -396,17 +416,17 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         for (const auto& [level, c] : chosen) {
             const CurvePoint& t = curve.at(level);
             std::vector<std::string> notes = {
-                "target (" + t.kind + "): expert " + Fixed(t.expertWin, 2) + ", casual " + Fixed(t.casualWin, 2) +
-                    ", novice median attempts " + Fixed(t.noviceAttempts, 1) + "; upgrades damage " +
-                    std::to_string(t.upgrades.damage) + ", range " + std::to_string(t.upgrades.range) + ", income " +
-                    std::to_string(t.upgrades.income),
+                "target (" + t.kind + "): expert " + Fixed(t.expertWin, 2) + ", casual " +
+                    Fixed(t.casualWin, 2) + ", novice median attempts " + Fixed(t.noviceAttempts, 1) +
+                    "; upgrades damage " + std::to_string(t.upgrades.damage) + ", range " +
+                    std::to_string(t.upgrades.range) + ", income " + std::to_string(t.upgrades.income),
                 "tuned (" + std::to_string(c.games) + " games a policy): " + MeasureText(c.measure),
             };
             if (fresh.count(level))
-                notes.push_back("fresh sweep (" + std::to_string(o.checkSeeds) + " new seeds a policy): " +
-                                MeasureText(fresh[level]));
-            notes.push_back("knobs: " + levels::KnobsText(c.knobs) + "; difficulty " + Fixed(c.difficulty, 2) +
-                            ", layout seed " + std::to_string(c.layoutSeed));
+                notes.push_back("fresh sweep (" + std::to_string(o.checkSeeds) +
+                                " new seeds a policy): " + MeasureText(fresh[level]));
+            notes.push_back("knobs: " + levels::KnobsText(c.knobs) + "; difficulty " +
+                            Fixed(c.difficulty, 2) + ", layout seed " + std::to_string(c.layoutSeed));
             std::ofstream f(fs::path(o.levelsOut) / levels::LevelFileName(level), std::ios::binary);
             f << levels::LevelFileText(c.layout, notes);
             if (!f) {
@@ -418,7 +438,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     int within = 0;
     if (!fresh.empty()) {
         std::ofstream m(fs::path(o.out) / "measured.csv");
-        m << "level,kind,expert_target,casual_target,novice_target,expert,casual,novice,novice_attempts,within\n";
+        m << "level,kind,expert_target,casual_target,novice_target,expert,casual,novice,novice_attempts,"
+             "within\n";
         for (const auto& [level, f] : fresh) {
             const CurvePoint& t = curve.at(level);
             const bool ok = Within(f, t);

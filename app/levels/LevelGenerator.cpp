@@ -33,9 +33,9 @@ double Clamp01(double v) {
 constexpr const char* kEnemy = "@Enemy";
 constexpr const char* kStrong = "@EnemyStrong";
 constexpr const char* kDiamond = "@Diamond";
-constexpr int kSlot = 10;         // the authored levels' spacing of rows
-constexpr int kGateBefore = 3;    // a gate set just before an enemy
-constexpr int kMaxLength = 28;    // enemies: keeps a file well under 4 KB
+constexpr int kSlot = 10;      // the authored levels' spacing of rows
+constexpr int kGateBefore = 3; // a gate set just before an enemy
+constexpr int kMaxLength = 28; // enemies: keeps a file well under 4 KB
 
 Row Middle(const char* what, int gap) {
     Row r;
@@ -48,7 +48,7 @@ Row Middle(const char* what, int gap) {
 const char* GatePair(double quality, Rng& rng, int& damageSide) {
     const double u = rng.Unit();
     if (u < 0.45 * (1.0 - quality)) return "@GateRange"; // range | income: no damage
-    if (u > 1.0 - 0.35 * quality) {                        // a second blade (or a spread)
+    if (u > 1.0 - 0.35 * quality) {                      // a second blade (or a spread)
         damageSide = 1;
         return rng.Chance(0.7) ? "@GateDualShot" : "@GateSpreadShot";
     }
@@ -76,6 +76,7 @@ Layout Generate(int level, const Knobs& knobs, uint64_t seed) {
     const double quality = Clamp01(knobs.gateQuality);
     const double diamonds = Clamp01(knobs.diamondShare);
     const int enemies = std::clamp(knobs.length, 1, kMaxLength);
+    const double strongs = Clamp01(knobs.strongShare);
     // Enemies in the runner's lane, one behind the other: the gap shrinks with the density.
     const int widest = 4, narrowest = 1; // slots between enemies
     Layout layout;
@@ -120,7 +121,8 @@ Layout Generate(int level, const Knobs& knobs, uint64_t seed) {
             place(Middle(GatePair(quality, rng, damageSide), 0));
             pending = kGateBefore;
         }
-        place(Middle(kEnemy, 0));
+        const bool strong = rng.Chance(strongs);
+        place(Middle(strong ? kStrong : kEnemy, 0));
         pending = kSlot;
     }
     // The run-out to the finish: diamonds by the share.
@@ -139,15 +141,18 @@ std::string LevelFileName(int level) {
 
 std::string KnobsText(const Knobs& k) {
     char text[160];
-    std::snprintf(text, sizeof text, "density %.2f, laneChanges %.2f, gateQuality %.2f, diamondShare %.2f, length %d",
-                  k.density, k.laneChanges, k.gateQuality, k.diamondShare, k.length);
+    std::snprintf(
+        text, sizeof text,
+        "density %.2f, laneChanges %.2f, gateQuality %.2f, diamondShare %.2f, length %d, strongShare %.2f",
+        k.density, k.laneChanges, k.gateQuality, k.diamondShare, k.length, k.strongShare);
     return text;
 }
 
 std::string LevelFileText(const Layout& layout, const std::vector<std::string>& notes) {
     char name[32];
     std::snprintf(name, sizeof name, "Level%03d", layout.level);
-    std::string text = "// Level " + std::to_string(layout.level) + ", made by `tetherblade levels generate`.\n";
+    std::string text =
+        "// Level " + std::to_string(layout.level) + ", made by `tetherblade levels generate`.\n";
     for (const std::string& n : notes)
         text += "// " + n + "\n";
     text += "{\"type\": \"LevelSpawnerData\", \"name\": \"" + std::string(name) +

@@ -16,6 +16,10 @@ struct Knobs {
     double gateQuality = 0.5;  // 0..1: range/income pairs at 0, damage pairs, second blades at 1
     double diamondShare = 0.5; // 0..1: share of the free places holding a diamond
     int length = 10;           // enemies in the runner's lane
+    // 0..1: share of the runner's lane enemies that are strong ones, whose authored health (18)
+    // stays as it is, where the others' health grows with the level number; from level 26 on a
+    // strong enemy is the easier one.
+    double strongShare = 0.0;
 };
 
 // The knobs a target difficulty (0 easy .. 1 hard) starts from.

@@ -12,6 +12,7 @@
 const char* const kLevelsUsage =
     "usage: tetherblade levels generate --from A --to B --seed S --out DIR\n"
     "           [--density X] [--lane-changes X] [--gate-quality X] [--diamond-share X] [--length N]\n"
+    "           [--strong-share X]\n"
     "       knobs X in 0..1 replace what each level's target difficulty gives; N enemies 1..28";
 
 namespace {
@@ -33,7 +34,7 @@ struct Options {
     uint64_t seed = 0;
     bool seedGiven = false;
     std::string out;
-    std::optional<double> density, laneChanges, gateQuality, diamondShare;
+    std::optional<double> density, laneChanges, gateQuality, diamondShare, strongShare;
     std::optional<int> length;
 };
 
@@ -59,7 +60,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
             if (x != static_cast<int>(x) || x < 1 || x > 999) return a + " needs a level 1..999";
             (a == "--from" ? o.from : o.to) = static_cast<int>(x);
         } else if (a == "--seed") {
-            if (x < 0 || x != static_cast<double>(static_cast<uint64_t>(x))) return "--seed needs a number 0 or more";
+            if (x < 0 || x != static_cast<double>(static_cast<uint64_t>(x)))
+                return "--seed needs a number 0 or more";
             o.seed = static_cast<uint64_t>(x);
             o.seedGiven = true;
         } else if (a == "--density") {
@@ -70,6 +72,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Options& 
             problem = unit(o.gateQuality);
         } else if (a == "--diamond-share") {
             problem = unit(o.diamondShare);
+        } else if (a == "--strong-share") {
+            problem = unit(o.strongShare);
         } else if (a == "--length") {
             if (x != static_cast<int>(x) || x < 1 || x > 28) return "--length needs 1..28 enemies";
             o.length = static_cast<int>(x);
@@ -108,6 +112,7 @@ int RunLevels(const std::vector<std::string>& args, std::ostream& out, std::ostr
         if (o.laneChanges) k.laneChanges = *o.laneChanges;
         if (o.gateQuality) k.gateQuality = *o.gateQuality;
         if (o.diamondShare) k.diamondShare = *o.diamondShare;
+        if (o.strongShare) k.strongShare = *o.strongShare;
         if (o.length) k.length = *o.length;
         uint64_t layoutSeed = o.seed;
         levels::Layout layout = levels::Generate(level, k, layoutSeed);
@@ -117,8 +122,8 @@ int RunLevels(const std::vector<std::string>& args, std::ostream& out, std::ostr
         char target[32];
         std::snprintf(target, sizeof target, "%.2f", difficulty);
         const std::string text = levels::LevelFileText(
-            layout, {std::string("target difficulty ") + target + " (" + levels::KindName(levels::KindOf(level)) +
-                         "), seed " + std::to_string(layoutSeed),
+            layout, {std::string("target difficulty ") + target + " (" +
+                         levels::KindName(levels::KindOf(level)) + "), seed " + std::to_string(layoutSeed),
                      "knobs: " + levels::KnobsText(k)});
         if (text.size() > kMaxFileBytes) {
             err << "tetherblade levels: level " << level << " would take " << text.size()

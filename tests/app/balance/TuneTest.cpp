@@ -24,7 +24,8 @@ std::string Read(const std::string& path) {
 TEST(Curve, TheShippedCurveHasTheSawToothAndRoomForTheNovice) {
     std::map<int, balance::CurvePoint> curve;
     std::string error;
-    ASSERT_TRUE(balance::ReadCurve(std::string(TB_SOURCE_DIR) + "/tools/campaign/curve.csv", curve, error)) << error;
+    ASSERT_TRUE(balance::ReadCurve(std::string(TB_SOURCE_DIR) + "/tools/campaign/curve.csv", curve, error))
+        << error;
     ASSERT_EQ(curve.size(), 200u);
     for (int level = 16; level <= 200; ++level) {
         const balance::CurvePoint& p = curve.at(level);
@@ -50,10 +51,14 @@ TEST(Curve, BadFilesAreRefusedWithTheLine) {
     };
     const Case cases[] = {
         {"level,kind\n", ":1: expected the header"},
-        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,0.9,0.8,2\n", ":2: expected 8 columns"},
-        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,x,0.8,2,1,1,1\n", ":2: expected 8"},
-        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,1.5,0.8,2,1,1,1\n", ":2: a level"},
-        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,0.9,0.8,2,0,1,1\n", ":2: a level"},
+        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,0.9,0.8,2\n",
+         ":2: expected 8 columns"},
+        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,x,0.8,2,1,1,1\n",
+         ":2: expected 8"},
+        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,1.5,0.8,2,1,1,1\n",
+         ":2: a level"},
+        {"level,kind,expert_win,casual_win,novice_attempts,damage,range,income\n16,normal,0.9,0.8,2,0,1,1\n",
+         ":2: a level"},
     };
     engine::testing::TempDirectory dir;
     for (const Case& c : cases) {
@@ -89,9 +94,10 @@ TEST(Tune, TheSameSeedGivesTheSameLevelsAndTheFiguresAreWritten) {
     const std::string curve = std::string(TB_SOURCE_DIR) + "/tools/campaign/curve.csv";
     auto tune = [&](const std::string& out) {
         std::ostringstream o, e;
-        const int code = balance::RunTune({"--levels", "16-16", "--curve", curve, "--out", dir / out, "--seeds", "1",
-                                           "--confirm-seeds", "1", "--check-seeds", "1", "-j", "2", "--seed", "4"},
-                                          o, e);
+        const int code =
+            balance::RunTune({"--levels", "16-16", "--curve", curve, "--out", dir / out, "--seeds", "1",
+                              "--confirm-seeds", "1", "--check-seeds", "1", "-j", "2", "--seed", "4"},
+                             o, e);
         EXPECT_EQ(code, 0) << e.str();
         EXPECT_NE(o.str().find("fresh sweep: "), std::string::npos) << o.str();
     };

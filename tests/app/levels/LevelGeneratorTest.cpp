@@ -33,17 +33,21 @@ int Length(const levels::Layout& l) {
 
 TEST(LevelGenerator, SameKnobsAndSeedSameFileAnotherSeedAnotherLayout) {
     const levels::Knobs k = levels::KnobsFor(0.4);
-    EXPECT_EQ(levels::LevelFileText(levels::Generate(40, k, 3), {}), levels::LevelFileText(levels::Generate(40, k, 3), {}));
+    EXPECT_EQ(levels::LevelFileText(levels::Generate(40, k, 3), {}),
+              levels::LevelFileText(levels::Generate(40, k, 3), {}));
     EXPECT_FALSE(levels::Generate(40, k, 3).rows == levels::Generate(40, k, 4).rows);
     EXPECT_FALSE(levels::Generate(40, k, 3).rows == levels::Generate(41, k, 3).rows);
 }
 
 TEST(LevelGenerator, PiecesStandWhereTheAuthoredLevelsPutThem) {
-    const std::set<std::string> pieces = {"",          "@Enemy",       "@EnemyStrong", "@Diamond",      "@GateDamage",
-                                          "@GateRange", "@GateIncome", "@GateDualShot", "@GateSpreadShot"};
+    const std::set<std::string> pieces = {
+        "",           "@Enemy",      "@EnemyStrong",  "@Diamond",       "@GateDamage",
+        "@GateRange", "@GateIncome", "@GateDualShot", "@GateSpreadShot"};
     for (double d : {-0.25, 0.0, 0.5, 1.0})
         for (uint64_t seed = 0; seed < 20; ++seed) {
-            const levels::Layout l = levels::Generate(100, levels::KnobsFor(d), seed);
+            levels::Knobs k = levels::KnobsFor(d);
+            k.strongShare = static_cast<double>(seed % 3) / 2.0;
+            const levels::Layout l = levels::Generate(100, k, seed);
             ASSERT_FALSE(l.rows.empty());
             EXPECT_EQ(l.rows[0].gap, 0);
             int z = 0, firstEnemy = -1;
@@ -57,7 +61,8 @@ TEST(LevelGenerator, PiecesStandWhereTheAuthoredLevelsPutThem) {
                         EXPECT_TRUE(r.lanes[lane].empty() || r.lanes[lane] == "@EnemyStrong");
                     }
                 }
-                if (firstEnemy < 0 && r.lanes[1] == "@Enemy") firstEnemy = z;
+                if (firstEnemy < 0 && (r.lanes[1] == "@Enemy" || r.lanes[1] == "@EnemyStrong"))
+                    firstEnemy = z;
             }
             EXPECT_GE(firstEnemy, 50) << "the first enemy leaves room for the first throws";
             EXPECT_LE(levels::LevelFileText(l, {"a note of a line", "and another"}).size(), 4096u);
@@ -96,6 +101,19 @@ TEST(LevelGenerator, KnobsMoveTheLayoutAsNamed) {
               total(high, [](const levels::Layout& l) { return Count(l, "@GateRange"); }));
     EXPECT_LT(total(low, [](const levels::Layout& l) { return Count(l, "@GateDualShot"); }),
               total(high, [](const levels::Layout& l) { return Count(l, "@GateDualShot"); }));
+    // More strong enemies in the runner's lane (beside it they only ever flank a diamond).
+    auto strongInLane = [](const levels::Layout& l) {
+        int n = 0;
+        for (const levels::Row& r : l.rows)
+            n += r.lanes[1] == "@EnemyStrong" ? 1 : 0;
+        return n;
+    };
+    low = high = levels::KnobsFor(0.5);
+    low.strongShare = 0.0;
+    high.strongShare = 1.0;
+    EXPECT_EQ(total(low, strongInLane), 0);
+    EXPECT_EQ(total(high, [](const levels::Layout& l) { return Count(l, "@Enemy"); }), 0);
+    EXPECT_GT(total(high, strongInLane), 0);
     // More lane changes: the damage gate switches sides more often.
     auto switches = [](const levels::Layout& l) {
         int n = 0, side = 0;
@@ -125,7 +143,9 @@ TEST(LevelGenerator, TheDesignedDifficultyRisesWithAHardFifthAndReliefAfter) {
 TEST(LevelsCommand, WritesEveryLevelSmallAndNeverTheSameTwiceInARow) {
     engine::testing::TempDirectory dir;
     std::ostringstream out, err;
-    ASSERT_EQ(RunLevels({"generate", "--from", "16", "--to", "40", "--seed", "9", "--out", dir / "out"}, out, err), 0)
+    ASSERT_EQ(
+        RunLevels({"generate", "--from", "16", "--to", "40", "--seed", "9", "--out", dir / "out"}, out, err),
+        0)
         << err.str();
     std::string before;
     for (int level = 16; level <= 40; ++level) {
@@ -142,9 +162,12 @@ TEST(LevelsCommand, WritesEveryLevelSmallAndNeverTheSameTwiceInARow) {
     }
     // The same seed writes the same files.
     std::ostringstream out2, err2;
-    ASSERT_EQ(RunLevels({"generate", "--from", "16", "--to", "40", "--seed", "9", "--out", dir / "again"}, out2, err2), 0);
+    ASSERT_EQ(RunLevels({"generate", "--from", "16", "--to", "40", "--seed", "9", "--out", dir / "again"},
+                        out2, err2),
+              0);
     for (int level = 16; level <= 40; ++level) {
-        std::ifstream a(fs::path(dir / "out") / levels::LevelFileName(level)), b(fs::path(dir / "again") / levels::LevelFileName(level));
+        std::ifstream a(fs::path(dir / "out") / levels::LevelFileName(level)),
+            b(fs::path(dir / "again") / levels::LevelFileName(level));
         std::stringstream ta, tb;
         ta << a.rdbuf();
         tb << b.rdbuf();
@@ -161,11 +184,15 @@ TEST(LevelsCommand, RefusesBadCommandLines) {
         {{}, "say generate"},
         {{"generate", "--to", "20", "--seed", "1", "--out", "x"}, "--from and --to are needed"},
         {{"generate", "--from", "10", "--to", "20", "--seed", "1", "--out", "x"}, "levels 1-15 are authored"},
-        {{"generate", "--from", "30", "--to", "20", "--seed", "1", "--out", "x"}, "--to must not be below --from"},
+        {{"generate", "--from", "30", "--to", "20", "--seed", "1", "--out", "x"},
+         "--to must not be below --from"},
         {{"generate", "--from", "16", "--to", "20", "--out", "x"}, "--seed is needed"},
         {{"generate", "--from", "16", "--to", "20", "--seed", "1"}, "--out DIR is needed"},
-        {{"generate", "--from", "16", "--to", "20", "--seed", "1", "--out", "x", "--density", "2"}, "within 0..1"},
+        {{"generate", "--from", "16", "--to", "20", "--seed", "1", "--out", "x", "--density", "2"},
+         "within 0..1"},
         {{"generate", "--from", "16", "--to", "20", "--seed", "1", "--out", "x", "--length", "99"}, "1..28"},
+        {{"generate", "--from", "16", "--to", "20", "--seed", "1", "--out", "x", "--strong-share", "-1"},
+         "within 0..1"},
         {{"generate", "--from", "sixteen"}, "needs a number"},
         {{"generate", "--from"}, "needs a value"},
         {{"generate", "--colour", "red"}, "needs a number"},
@@ -183,7 +210,8 @@ TEST(LevelsCommand, RefusesBadCommandLines) {
 TEST(CampaignFiles, EveryLevelShipsSmallAndUnlikeTheOneBefore) {
     std::string before;
     for (int level = 16; level <= 200; ++level) {
-        const fs::path file = fs::path(TB_SOURCE_DIR) / "assets/levels/campaign" / levels::LevelFileName(level);
+        const fs::path file =
+            fs::path(TB_SOURCE_DIR) / "assets/levels/campaign" / levels::LevelFileName(level);
         ASSERT_TRUE(fs::exists(file)) << file;
         EXPECT_LE(fs::file_size(file), 4096u) << file;
         std::ifstream in(file);

@@ -44,8 +44,9 @@ protected:
                 error = r.error;
                 return r.ok;
             });
-        overlay = fs::temp_directory_path() / ("tb-campaign-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        overlay = fs::temp_directory_path() /
+                  ("tb-campaign-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(overlay / "assets/levels/campaign");
         engine::SceneManager::SetAssetOverlay(overlay.string());
         a = &scene.CreateTemplate("A");
@@ -131,9 +132,11 @@ TEST_F(CampaignLevelsTest, ABadFileLeavesNothingAndMeetsTheRule) {
     };
     const Case cases[] = {
         {"not JSON", "{\"type\": "},
-        {"an unknown template", "{\"type\": \"LevelSpawnerData\", \"name\": \"L\", \"fields\": {\"levelChunks\": "
-                                "[{\"obstacleChunks\": [\"@Nope\"]}]}}"},
-        {"a field of the wrong kind", "{\"type\": \"LevelSpawnerData\", \"name\": \"L\", \"fields\": {\"walkLength\": \"far\"}}"},
+        {"an unknown template",
+         "{\"type\": \"LevelSpawnerData\", \"name\": \"L\", \"fields\": {\"levelChunks\": "
+         "[{\"obstacleChunks\": [\"@Nope\"]}]}}"},
+        {"a field of the wrong kind",
+         "{\"type\": \"LevelSpawnerData\", \"name\": \"L\", \"fields\": {\"walkLength\": \"far\"}}"},
     };
     int level = 3;
     for (const Case& c : cases) {
