@@ -19,7 +19,6 @@
 #include "app/balance/Results.h"
 #include "app/balance/WorkerPool.h"
 #include "app/levels/LevelGenerator.h"
-#include "app/session/AssetRoot.h"
 
 namespace balance {
 namespace {
@@ -29,10 +28,13 @@ namespace fs = std::filesystem;
 constexpr int kMaxAttempts = 20;   // the campaign's limit of tries at a level
 constexpr double kMaxNovice = 6.0; // the novice's median attempts a level may ask
 constexpr uint64_t kCheckFirstSeed = 1000001;
+// A strong enemy keeps its authored 18 health points; the others have the level number x 0.7, as
+// many from level 26 on.
+constexpr int kStrongEasierFrom = 26;
 
 struct TuneOptions {
     int first = 16, last = 200;
-    std::string curve, out, levelsOut, cluster;
+    std::string curve, out, levelsOut, cluster, clusterTool = "tools/balance_cluster.py";
     int seeds = 16, confirmSeeds = 40, checkSeeds = 100, workers = 0;
     uint64_t seed = 1;
     bool checkOnly = false;
@@ -74,6 +76,8 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, TuneOptio
             o.levelsOut = v;
         } else if (a == "--cluster") {
             o.cluster = v;
+        } else if (a == "--cluster-tool") {
+            o.clusterTool = v;
         } else if (a == "--seeds" || a == "--check-seeds" || a == "--confirm-seeds" || a == "-j" ||
                    a == "--seed") {
             if (!ParseInt(v, n) || n < (a == "--seed" ? 0 : 1) || n > 100000)
@@ -195,7 +199,12 @@ private:
         }
         std::error_code ec;
         const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
-        const std::string tool = (fs::path(FindAssetRoot()) / "tools" / "balance_cluster.py").string();
+        const std::string tool = o_.clusterTool;
+        if (!fs::is_regular_file(tool, ec)) {
+            err_ << "tune: no cluster tool at " << tool
+                 << " (run from the source tree, or say --cluster-tool FILE)\n";
+            return false;
+        }
         std::string cmd = "/usr/bin/python3 '" + tool + "' --binary '" + self + "'";
         if (o_.cluster != "local")
             cmd += " --scheduler '" + o_.cluster + "'";
@@ -346,8 +355,10 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 // the others' grows with the level, so the share is searched as well.
                 std::vector<std::pair<double, double>> ds;
                 if (round == 0) {
+                    // All strong where they are the easier enemies, none where the others are.
+                    const double easier = level >= kStrongEasierFrom ? 1.0 : 0.0;
                     for (int i = 0; i < 4; ++i)
-                        for (double strong : {1.0, 0.5})
+                        for (double strong : {easier, 0.5})
                             ds.push_back({-0.25 + 0.2 * i, strong});
                 } else {
                     std::stable_sort(cs.begin(), cs.end(), byScore);

@@ -12,7 +12,8 @@
 //   --levels-out DIR   where the chosen level files go (default DIR/levels)
 //   --check-only       no search: measure the level files the game has now on fresh seeds
 //   -j N               worker processes on this machine, or with
-//   --cluster local|tcp://HOST:PORT   the sweeps on a Dask cluster (tools/balance_cluster.py)
+//   --cluster local|tcp://HOST:PORT   the sweeps on a Dask cluster through tools/balance_cluster.py
+//                      (--cluster-tool FILE when not run from the source tree)
 #pragma once
 
 #include <iosfwd>
