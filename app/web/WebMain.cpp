@@ -81,16 +81,18 @@ EM_JS(void, tb_fetch_campaign_levels, (), {
                 window.tbCampaignLevels = -1;
             });
     };
+    // A few seconds more once the worker is in charge: the first visit's own downloads come first.
+    var later = function() { setTimeout(fetchLevels, 5000); };
     var workers = navigator.serviceWorker;
     if (!workers || workers.controller || location.protocol === "file:") {
-        fetchLevels();
+        later();
         return;
     }
     var started = false;
     var once = function() {
         if (started) return;
         started = true;
-        fetchLevels();
+        later();
     };
     workers.addEventListener("controllerchange", once);
     setTimeout(once, 20000);
