@@ -50,52 +50,78 @@
 #include "engine/scene/FrameOutputs.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/web/LocalStorageStore.h"
+#include "game/storage/StorageKeys.h"
 
 // JavaScript bodies below: kept as written.
 // clang-format off
-// The campaign's later levels are not in the first download: after the first frame the page fetches
-// them as one file and writes each level where the spawner looks for it. The fetch waits until the
-// service worker (registered at the first frame) serves the page, so that the worker keeps the file
-// for offline play; without a worker it goes ahead after a while. Until then, or when the fetch
-// fails, a level without its file is met by the rule for levels past the end of the list.
-// window.tbCampaignLevels: the count written, -1 on failure.
-EM_JS(void, tb_fetch_campaign_levels, (), {
-    var fetchLevels = function() {
-        fetch("campaign-levels.json")
-            .then(function(response) {
-                if (!response.ok) throw new Error("HTTP " + response.status);
-                return response.json();
-            })
-            .then(function(files) {
-                FS.mkdirTree("/assets/levels/campaign");
-                var names = Object.keys(files);
-                for (var i = 0; i < names.length; ++i) {
-                    var name = names[i]; // levelNNN.json, nothing with a folder in it
-                    if (name.indexOf("level") !== 0 || name.indexOf("/") >= 0 || name.slice(-5) !== ".json") continue;
-                    FS.writeFile("/assets/levels/campaign/" + name, files[name]);
-                }
-                window.tbCampaignLevels = names.length;
-            })
-            .catch(function(e) {
-                console.warn("[engine] campaign levels not fetched: " + e);
-                window.tbCampaignLevels = -1;
-            });
+// The campaign's later levels are not in the first download, nor in a first visit: the page fetches
+// them as one file only once they are wanted, and writes each level where the spawner looks for it.
+// They are wanted when the player's progress nears the end of the authored levels (the game asks,
+// tb_want_campaign_levels) or when the page has sat without input for a while after its first frame
+// (tb_campaign_levels_at_first_frame). The fetch goes through the service worker once it serves the
+// page, so that the worker keeps the file for offline play; without a worker it goes ahead after a
+// while. Until then, or when the fetch fails, a level without its file is met by the rule for
+// levels past the end of the list.
+// window.tbCampaignLevels: the count written, -1 on failure; window.tbCampaignWanted: why asked.
+EM_JS(void, tb_campaign_levels_at_first_frame, (int idleMs), {
+    window.tbWantCampaignLevels = function(why) {
+        if (window.tbCampaignWanted) return;
+        window.tbCampaignWanted = why;
+        var fetchLevels = function() {
+            fetch("campaign-levels.json")
+                .then(function(response) {
+                    if (!response.ok) throw new Error("HTTP " + response.status);
+                    return response.json();
+                })
+                .then(function(files) {
+                    FS.mkdirTree("/assets/levels/campaign");
+                    var names = Object.keys(files);
+                    for (var i = 0; i < names.length; ++i) {
+                        var name = names[i]; // levelNNN.json, nothing with a folder in it
+                        if (name.indexOf("level") !== 0 || name.indexOf("/") >= 0 || name.slice(-5) !== ".json") continue;
+                        FS.writeFile("/assets/levels/campaign/" + name, files[name]);
+                    }
+                    window.tbCampaignLevels = names.length;
+                })
+                .catch(function(e) {
+                    console.warn("[engine] campaign levels not fetched: " + e);
+                    window.tbCampaignLevels = -1;
+                });
+        };
+        var workers = navigator.serviceWorker;
+        if (!workers || workers.controller || location.protocol === "file:") {
+            fetchLevels();
+            return;
+        }
+        var started = false;
+        var once = function() {
+            if (started) return;
+            started = true;
+            fetchLevels();
+        };
+        workers.addEventListener("controllerchange", once);
+        setTimeout(once, 20000);
     };
-    // A few seconds more once the worker is in charge: the first visit's own downloads come first.
-    var later = function() { setTimeout(fetchLevels, 5000); };
-    var workers = navigator.serviceWorker;
-    if (!workers || workers.controller || location.protocol === "file:") {
-        later();
-        return;
-    }
-    var started = false;
-    var once = function() {
-        if (started) return;
-        started = true;
-        later();
+    // A page left without a touch, a click or a key for idleMs asks for them when the browser is
+    // next idle (?campaignidle=MS sets the wait).
+    var asked = new URLSearchParams(location.search).get("campaignidle");
+    if (asked !== null && /^[0-9]+$/.test(asked)) idleMs = Number(asked);
+    var inputs = ["pointerdown", "touchstart", "keydown"];
+    var timer = 0;
+    var arm = function() {
+        clearTimeout(timer);
+        timer = setTimeout(function() {
+            inputs.forEach(function(e) { window.removeEventListener(e, arm, true); });
+            var want = function() { window.tbWantCampaignLevels("idle"); };
+            if (window.requestIdleCallback) window.requestIdleCallback(want, { timeout: 5000 }); else want();
+        }, idleMs);
     };
-    workers.addEventListener("controllerchange", once);
-    setTimeout(once, 20000);
+    inputs.forEach(function(e) { window.addEventListener(e, arm, true); });
+    arm();
+});
+
+EM_JS(void, tb_want_campaign_levels, (const char* why), {
+    if (window.tbWantCampaignLevels) window.tbWantCampaignLevels(UTF8ToString(why));
 });
 
 // The page's loading line: hidden once the first frame is drawn (whose time since the page's start
@@ -188,9 +214,16 @@ struct WebGame {
     double lastMs = 0.0;
     bool firstDrawn = false;
     bool hidden = false, contextLost = false;
-    bool sideways = false; // the phone is held sideways: the page covers the game and it pauses
-    bool awake = false;    // the wake lock is asked for
+    bool sideways = false;       // the phone is held sideways: the page covers the game and it pauses
+    bool awake = false;          // the wake lock is asked for
+    bool campaignWanted = false; // the campaign's later levels were asked for on progress
+    int framesSinceProgressLook = 0;
 };
+
+// The campaign's later levels are fetched once the player has finished this many levels (five
+// before the first of them), or once the page has sat this long without input.
+constexpr int kCampaignWantedAfterLevel = 10;
+constexpr int kCampaignIdleMs = 60000;
 
 constexpr double kRatioStep = 0.25;
 
@@ -253,7 +286,15 @@ void RunFrame(WebGame& game) {
     if (!game.firstDrawn) {
         game.firstDrawn = true;
         tb_page_status("");
-        tb_fetch_campaign_levels();
+        tb_campaign_levels_at_first_frame(kCampaignIdleMs);
+    }
+    // Progress is looked at now and then, not every frame.
+    if (!game.campaignWanted && ++game.framesSinceProgressLook >= 30) {
+        game.framesSinceProgressLook = 0;
+        if (engine::Store().GetInt(Korvel::StorageKeys::kMaxFinishedLevel, 0) >= kCampaignWantedAfterLevel) {
+            game.campaignWanted = true;
+            tb_want_campaign_levels("progress");
+        }
     }
 }
 

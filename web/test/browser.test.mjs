@@ -322,31 +322,44 @@ describe("the phone", () => {
     }
   });
 
-  phoneTest("the campaign's later levels come after the first frame, and offline from the service worker", async (phone) => {
+  // The campaign's later levels are no part of a first visit (the byte count above has none of
+  // them): a player near the end of the authored levels asks for them after the first frame, the
+  // service worker keeps them, and a reload offline has them again.
+  phoneTest("the campaign's later levels come once the player nears them, and offline from the service worker", async (phone) => {
     await phone.page.waitForFunction(() => window.tbCampaignLevels !== undefined, null, { timeout: 30000 });
     assert.equal(await phone.page.evaluate(() => window.tbCampaignLevels), 185);
+    assert.equal(await phone.page.evaluate(() => window.tbCampaignWanted), "progress");
     const asked = await phone.page.evaluate(() => {
       const entry = performance.getEntriesByType("resource").find((e) => e.name.endsWith("/campaign-levels.json"));
       return entry && { start: entry.startTime, first: window.tbFirstFrameMs };
     });
     assert.ok(asked && asked.start >= asked.first, `fetched after the first frame: ${JSON.stringify(asked)}`);
+    // The worker keeps what it fetched once the answer has reached the page.
     await phone.page.evaluate(async () => {
-      await navigator.serviceWorker.ready;
-      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+      for (;;) {
+        const names = await caches.keys();
+        if (names.length && await (await caches.open(names[0])).match("campaign-levels.json")) return;
+        await new Promise((r) => setTimeout(r, 50));
+      }
     });
     await phone.context.setOffline(true);
     await phone.page.reload();
     await waitForLine(phone, gameShown);
     await phone.page.waitForFunction(() => window.tbCampaignLevels !== undefined, null, { timeout: 30000 });
     assert.equal(await phone.page.evaluate(() => window.tbCampaignLevels), 185);
+  }, {
+    before: () => localStorage.setItem("tetherblade.Stats_MaxFinishedLevel", "i:11"),
   });
 
-  phoneTest("without the campaign's later levels the game plays on", async (phone) => {
+  // A new player's page that sits idle asks for them too; a failed fetch leaves the game playing.
+  phoneTest("an idle page asks for the campaign's later levels, and without them the game plays on", async (phone) => {
     await phone.page.waitForFunction(() => window.tbCampaignLevels !== undefined, null, { timeout: 30000 });
+    assert.equal(await phone.page.evaluate(() => window.tbCampaignWanted), "idle");
     assert.equal(await phone.page.evaluate(() => window.tbCampaignLevels), -1);
     await holdAndRelease(phone);
     await waitForLine(phone, /^Player entered RunState$/);
   }, {
+    query: "?campaignidle=0",
     before: () => {
       const fetchAll = window.fetch;
       window.fetch = (url, ...rest) =>
