@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/cli/MediaCheck.h"
 #include "engine/data/Fields.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/StringTableFile.h"
@@ -19,12 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every .json file below dir, as a path relative to it with '/' separators, sorted.
-std::vector<std::string> JsonFiles(const fs::path& dir) {
+// Every file below dir with one of the extensions, as a path relative to it with '/' separators,
+// sorted.
+std::vector<std::string> FilesEndingIn(const fs::path& dir, const std::vector<std::string>& extensions) {
     std::vector<std::string> files;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        const std::string extension = it->path().extension().string();
+        if (!it->is_regular_file(ec) ||
+            std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+            continue;
         files.push_back(it->path().lexically_relative(dir).generic_string());
     }
     std::sort(files.begin(), files.end());
@@ -100,7 +105,7 @@ int RunValidate(const std::string& assetsDir, std::ostream& out) {
 
     bool allGood = true;
     std::set<std::string> included;
-    std::vector<std::string> files = JsonFiles(dir);
+    std::vector<std::string> files = FilesEndingIn(dir, {".json"});
     int scenes = 0;
     // The game scene stays loaded: the campaign's level files are read into it, as the game does.
     std::unique_ptr<engine::Scene> game;
@@ -158,6 +163,19 @@ int RunValidate(const std::string& assetsDir, std::ostream& out) {
             out << "ok " << display << "\n";
         } else {
             out << result.error << "\n";
+            allGood = false;
+        }
+    }
+    // Every picture and sound is decoded as the game would decode it.
+    for (const std::string& rel : FilesEndingIn(dir, {".png", ".wav"})) {
+        const std::string display = prefix + "/" + rel;
+        std::string error;
+        const bool ok = fs::path(rel).extension() == ".png" ? CheckImageFile((dir / rel).string(), error)
+                                                            : CheckSoundFile((dir / rel).string(), error);
+        if (ok) {
+            out << "ok " << display << "\n";
+        } else {
+            out << display << ": " << error << "\n";
             allGood = false;
         }
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 #include "engine/core/File.h"
 #include "engine/core/Log.h"
@@ -261,12 +262,48 @@ bool ReadRgbaImage(const std::string& path, int& width, int& height, std::vector
     return true;
 }
 
+const AtlasRegion& Atlas::Placeholder() {
+    if (placeholder_) return *placeholder_;
+    // Magenta and black squares of four pixels: no authored picture looks like it.
+    constexpr int kSide = 16, kCell = 4;
+    int x = 0, y = 0;
+    if (!Allocate(kSide, kSide, x, y)) {
+        placeholder_ = white_;
+        return *placeholder_;
+    }
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i) {
+            const bool magenta = ((i / kCell) + (j / kCell)) % 2 == 0;
+            SetPixel(x + i, y + j, magenta ? 255 : 0, 0, magenta ? 255 : 0, 255);
+        }
+    placeholder_ = AddRegion("", x, y, kSide, kSide); // found by no name of its own
+    regions_.erase("");
+    return *placeholder_;
+}
+
 bool Atlas::LoadSprite(const std::string& name) {
     if (spriteDir_.empty()) return false;
     std::string path = spriteDir_ + "/" + name + ".png";
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) return false; // no picture of that name
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-    if (!data) return false;
+    unsigned char* data = nullptr;
+    const char* why = "larger than the atlas";
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) {
+        why = stbi_failure_reason();
+    } else if (w <= kSize && h <= kSize) {
+        data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+        if (!data) why = stbi_failure_reason();
+    }
+    if (!data) {
+        // Told once (each name is looked up once) and drawn so that the fault shows.
+        Log::Warn("sprite " + path + " is not a picture that can be read (" + (why ? why : "unknown") +
+                  "); drawn as a checker");
+        const AtlasRegion checker = Placeholder();
+        regions_[name] = checker;
+        return true;
+    }
     int x = 0, y = 0;
     bool ok = Allocate(w, h, x, y);
     if (ok) {

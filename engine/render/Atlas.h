@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,7 +43,8 @@ public:
     AtlasRegion AddRegion(const std::string& name, int x, int y, int w, int h, float border = 0.0f);
 
     // A named region: assets/sprites/<name>.png when there is one, else the built-in shape of that
-    // name, else the white block.
+    // name, else the white block. A .png that cannot be decoded (damaged, or larger than the
+    // atlas) is warned about once and drawn as a magenta and black checker.
     const AtlasRegion& Find(std::string_view name);
     const AtlasRegion& white() const { return white_; }
 
@@ -69,6 +71,8 @@ private:
     void BuildShapes();
     void GrowTo(int rows);
     bool LoadSprite(const std::string& name);
+    // The checker drawn for a sprite whose file cannot be decoded, made on first use.
+    const AtlasRegion& Placeholder();
 
     std::vector<uint8_t> pixels_;
     std::unordered_map<std::string, AtlasRegion> regions_;
@@ -78,6 +82,7 @@ private:
     mutable AtlasRows changed_;
     std::unordered_set<std::string> checked_;
     std::string spriteDir_;
+    std::optional<AtlasRegion> placeholder_;
     std::unordered_map<std::string, float> borders_;
 };
 
