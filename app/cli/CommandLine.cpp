@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/balance/BalanceCommand.h"
+#include "app/cli/CollectLauncher.h"
 #include "app/cli/StoreCommand.h"
 #include "app/cli/Validate.h"
 #include "app/cli/Version.h"
@@ -22,6 +23,8 @@ int RunTetherblade(const std::vector<std::string>& args, const WindowRunner& win
         return RunBalance(std::vector<std::string>(args.begin() + 1, args.end()));
     if (!args.empty() && args[0] == "levels")
         return RunLevels(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, err);
+    if (!args.empty() && args[0] == "collect")
+        return LaunchCollector(std::vector<std::string>(args.begin() + 1, args.end()), err);
     if (!args.empty() && args[0] == "store") {
         return RunStoreCommand(std::vector<std::string>(args.begin() + 1, args.end()), "");
     }

@@ -4,6 +4,7 @@
 //   tetherblade --headless [options]  the headless runner (app/headless/HeadlessRunner.h)
 //   tetherblade store ...             the key-value store (app/cli/StoreCommand.h)
 //   tetherblade validate [DIR]        checks every asset file (app/cli/Validate.h)
+//   tetherblade collect ...           the telemetry collector (app/collect/CollectCommand.h)
 #pragma once
 
 #include <functional>

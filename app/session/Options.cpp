@@ -204,6 +204,7 @@ std::string UsageText() {
         "       tetherblade --headless [options]     no window, GPU or audio device; fixed frame time\n"
         "       tetherblade store list|get KEY|set KEY int|float|string VALUE|clear [--data-dir DIR]\n"
         "       tetherblade validate [DIR]           check every asset file\n"
+        "       tetherblade collect --listen HOST:PORT --db FILE   the telemetry collector (collect --help)\n"
         "       tetherblade --help | --version       this text | the version and build id\n"
         "options (h: --headless, w: the window):\n";
     for (const OptionRow& row : kOptions) {
