@@ -219,6 +219,8 @@ struct CollectServer::Impl {
             });
         });
         http.set_payload_max_length(2 * kMaxBodyBytes);
+        // Answers go out at once, not held for the client's acknowledgement of the last packet.
+        http.set_tcp_nodelay(true);
         http.set_read_timeout(10);
         http.set_write_timeout(10);
     }

@@ -45,7 +45,7 @@
     const names = players.steps.map((s) => s.step);
     const xs = names.map((_, i) => i);
     const data = [xs, players.steps.map((s) => (s.observed ? s.share : null))];
-    const list = [{ label: "step", value: (u, v) => names[v] ?? "" }, series("players (" + players.installs + ")", 0)];
+    const list = [{ label: "step", value: (u, v) => names[v] ?? "" }, series("players (" + players.installs + ")", 0, { spanGaps: true })];
     const bot = (f.bot && f.bot.policies) || [];
     bot.forEach((p, i) => {
       const byStep = Object.fromEntries(p.steps.map((s) => [s.step, s]));
@@ -53,6 +53,7 @@
       list.push(series("bot " + p.policy, i + 1, { dash: [6, 4] }));
     });
     chart("funnel", {
+      padding: [10, 70, 0, 0],
       scales: { x: { time: false }, y: { range: [0, 1] } },
       axes: [{ values: (u, vals) => vals.map((v) => names[v] ?? ""), rotate: -30, size: 70 },
              { values: (u, vals) => vals.map((v) => Math.round(v * 100) + "%") }],
@@ -83,7 +84,7 @@
   function levels(rows) {
     chart("levels", {
       scales: { x: { time: false }, rate: { range: [0, 1] }, n: {} },
-      axes: [{ label: "level" },
+      axes: [{ label: "level", incrs: [1, 2, 5, 10, 20, 50, 100] },
              { scale: "rate", values: (u, vals) => vals.map((v) => Math.round(v * 100) + "%") },
              { scale: "n", side: 1, grid: { show: false } }],
       series: [{ label: "level" }, series("win rate", 0, { scale: "rate" }), series("attempts", 1, { scale: "n" })],
