@@ -18,6 +18,7 @@
 #include "app/session/NativeStore.h"
 #include "app/session/Options.h"
 #include "app/session/Session.h"
+#include "app/telemetry/NativeTelemetry.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/locale/LanguageMatch.h"
 #include "engine/platform/sdl/SdlRumble.h"
@@ -57,6 +58,7 @@ PlatformHooks DesktopHooks(const RunOptions& o, sdl::SdlRumble*& rumble) {
             return engine::locale::PosixLanguages([](const char* name) { return std::getenv(name); });
         };
     hooks.openStore = OpenNativeStore;
+    hooks.telemetry = StartNativeTelemetry;
     hooks.audio = CreateOpenAlDevice;
     hooks.haptics = [&rumble] {
         auto made = std::make_unique<sdl::SdlRumble>();
@@ -122,6 +124,8 @@ int RunDesktop(const std::vector<std::string>& args) {
     }
     o.session.screenshotPath = o.screenshot;
     o.session.crashRing = !shooting;
+    // A build's own collector, when it has one and no --telemetry names another: the player decides.
+    if (o.session.telemetryUrl.empty() && !shooting) o.session.telemetryUrl = BuildTelemetryUrl();
     FrameClock clock(o.frameTime);
 
     SdlShutdown sdl;

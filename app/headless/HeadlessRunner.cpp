@@ -6,6 +6,9 @@
 #include "app/session/NativeStore.h"
 #include "app/session/Options.h"
 #include "app/session/Session.h"
+#ifndef __EMSCRIPTEN__
+#include "app/telemetry/NativeTelemetry.h" // the node build has no transport
+#endif
 
 namespace {
 
@@ -23,6 +26,9 @@ PlatformHooks HeadlessPlatform() {
     hooks.kind = engine::PlatformKind::Headless;
     hooks.defaultDataDir = DefaultNativeDataDir;
     hooks.openStore = OpenNativeStore;
+#ifndef __EMSCRIPTEN__
+    hooks.telemetry = StartNativeTelemetry;
+#endif
     return hooks;
 }
 

@@ -86,6 +86,15 @@ std::string Size(RunOptions& o, const std::string& v) {
     return "";
 }
 
+std::string Telemetry(RunOptions& o, const std::string& v, bool operatorConsent) {
+    const char* name = operatorConsent ? "--telemetry" : "--telemetry-ask";
+    if (std::string error = CheckTelemetryUrl(v); !error.empty()) return std::string(name) + " " + error;
+    if (!o.session.telemetryUrl.empty()) return "--telemetry and --telemetry-ask are one or the other";
+    o.session.telemetryUrl = v;
+    o.session.telemetryOperatorConsent = operatorConsent;
+    return "";
+}
+
 const OptionRow kOptions[] = {
     {"--scene", "NAME", kRuns | kWeb, "first scene: assets/scenes/NAME.json (default boot)", Scene},
     {"--frames", "N", kRuns, "stop after frame N (frame 1 is the first); --screenshot: the frame shot (60)",
@@ -105,6 +114,11 @@ const OptionRow kOptions[] = {
      [](RunOptions& o, const std::string& v) { return o.session.tracePath = v, std::string(); }},
     {"--record", "FILE", kRuns, "write the whole run's recording (replay it with --replay)",
      [](RunOptions& o, const std::string& v) { return o.session.recordPath = v, std::string(); }},
+    {"--telemetry", "URL", kRuns,
+     "send play data to the collector at URL (http://HOST:PORT); consent for this run",
+     [](RunOptions& o, const std::string& v) { return Telemetry(o, v, true); }},
+    {"--telemetry-ask", "URL", kRuns, "the collector at URL as a build's own: the player is asked first",
+     [](RunOptions& o, const std::string& v) { return Telemetry(o, v, false); }},
     {"--replay", "FILE", kHeadless, "play a recording with its own scene, seed, store and frame times",
      [](RunOptions& o, const std::string& v) { return o.replay = v, std::string(); }},
     {"--until", "FRAME", kHeadless, "--replay: stop after frame FRAME", Until},
@@ -140,6 +154,24 @@ std::string ModeName(RunMode mode) {
 }
 
 } // namespace
+
+std::string CheckTelemetryUrl(const std::string& url) {
+    const std::string scheme = "http://";
+    if (!url.starts_with(scheme) || url.size() == scheme.size())
+        return "takes the collector's address as http://HOST:PORT, got \"" + url + "\"";
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f)
+            return "takes an address without spaces or control characters, got \"" + url + "\"";
+    return "";
+}
+
+const char* BuildTelemetryUrl() {
+#ifdef TB_TELEMETRY_URL
+    return TB_TELEMETRY_URL;
+#else
+    return "";
+#endif
+}
 
 RunOptionsParse ParseRunOptions(const std::vector<std::string>& args, RunMode mode) {
     RunOptionsParse result;

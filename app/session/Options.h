@@ -44,5 +44,12 @@ struct RunOptionsParse {
 // args are the words after the program name ("--headless" is accepted and skipped in its mode).
 RunOptionsParse ParseRunOptions(const std::vector<std::string>& args, RunMode mode);
 
+// "" when url is a collector's address the telemetry client can reach (http://HOST:PORT, an
+// optional path after it), else what is wrong with it.
+std::string CheckTelemetryUrl(const std::string& url);
+// The build's own collector (the TB_TELEMETRY_URL build option; empty: none): the window asks the
+// player before it sends anything there.
+const char* BuildTelemetryUrl();
+
 // Every mode and every option, for --help and after a usage error.
 std::string UsageText();

@@ -10,6 +10,7 @@
 #include "app/session/Recording.h"
 #include "app/session/ScriptCommands.h"
 #include "engine/analytics/Analytics.h"
+#include "engine/analytics/TelemetryConsent.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/RecordingAudioDevice.h"
 #include "engine/core/EngineScope.h"
@@ -38,6 +39,25 @@ bool IsStoreFile(const std::string& path, const std::string& dataDir) {
     if (ec || file.parent_path() != dir) return false;
     const std::string name = file.filename().string();
     return name.starts_with("store.db") || name.starts_with("analytics.log");
+}
+
+// The last lines (at most 200) of a log file, before a run opens (and empties) it again.
+std::string LogTail(const std::string& path) {
+    constexpr size_t kLines = 200;
+    constexpr std::streamoff kBytes = 64 * 1024;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(size > kBytes ? size - kBytes : 0);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(std::move(line));
+    if (size > kBytes && !lines.empty()) lines.erase(lines.begin()); // cut short by the window
+    std::string tail;
+    for (size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i)
+        tail += lines[i] + "\n";
+    return tail;
 }
 
 } // namespace
@@ -75,6 +95,9 @@ void Session::SetUp() {
     seed_ = options_.seed ? *options_.seed : hooks_.seed ? hooks_.seed() : 0;
     engine::Random::Seed(seed_);
 
+    // The crashed run's log tail goes with its recording; this run's log empties the file.
+    if (!options_.telemetryUrl.empty() && hooks_.telemetry && !options_.logPath.empty())
+        crashLogTail_ = LogTail(options_.logPath);
     if (!SetUpLogs()) return;
     SetUpStore();
     SetUpRecording();
@@ -110,11 +133,43 @@ int Session::Finish() {
     FinishRecording();
     if (ring_) DisarmCrashReport();
     engine::SetInputListener(nullptr, nullptr);
+    const double now = engine::Time::realtimeSinceStartup();
     // The scope unloads the scenes while the log, store and devices are still in place.
     scope_.reset();
+    // The last events (the scenes' teardown may send some) go out, or stay queued on the device.
+    if (telemetry_) telemetry_->Finish(now);
     if (logFile_) logFile_->Close();
     OutputsWritten();
     return exitCode_;
+}
+
+std::string Session::CrashDirectory() const {
+    if (!options_.logPath.empty()) return std::filesystem::absolute(options_.logPath).parent_path().string();
+    return DataDir();
+}
+
+// Before the start entries are taken: what the client stores (the install id, the offer) is part
+// of the store a recording of this run starts with.
+void Session::SetUpTelemetry() {
+    if (options_.telemetryUrl.empty() || !hooks_.telemetry) {
+        if (!options_.startStore) engine::TelemetryConsent::Withdraw();
+        return;
+    }
+    TelemetrySetup setup;
+    setup.url = options_.telemetryUrl;
+    setup.operatorConsent = options_.telemetryOperatorConsent;
+    setup.dataDir = DataDir();
+    setup.crashDir = CrashDirectory();
+    setup.crashLogTail = std::move(crashLogTail_);
+    setup.platform = hooks_.kind == engine::PlatformKind::Desktop ? "desktop"
+                     : hooks_.kind == engine::PlatformKind::Web   ? "web"
+                                                                  : "headless";
+    setup.build = BuildId();
+    setup.err = hooks_.err;
+    telemetry_ = hooks_.telemetry(setup);
+    if (!telemetry_)
+        Stop(exitcode::kUsage, "tetherblade: this program has no HTTP client to send play data with; "
+                               "tetherblade --headless (the window's program) has one");
 }
 
 bool Session::OutputsWritten() {
@@ -258,6 +313,8 @@ void Session::SetUpStore() {
             }
         store_->Commit();
     }
+    SetUpTelemetry();
+    if (!running_) return;
     if (!options_.recordPath.empty() || options_.crashRing) startEntries_ = store_->List();
 }
 
@@ -316,6 +373,7 @@ bool Session::Step(double dt) {
     if (ring_) ring_->EndInputs(dt);
     engine::Time::BeginFrame(dt);
     engine::SceneManager::Frame();
+    if (telemetry_) telemetry_->Frame(engine::Time::realtimeSinceStartup());
     if (engine::SceneManager::failed()) {
         Stop(exitcode::kBadData, engine::SceneManager::error());
         return false;

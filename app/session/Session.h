@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "app/session/Script.h"
+#include "app/session/TelemetryRun.h"
 #include "engine/core/Math.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/KeyValueStore.h"
@@ -81,6 +82,11 @@ struct SessionOptions {
     bool crashRing = false;
     // A replay's store: the data directory's store is emptied and starts with exactly these.
     std::optional<std::vector<engine::StoreEntry>> startStore;
+    // The collector to send play data to (empty: nothing is sent, nothing asked), and whether the
+    // operator consented for this run (--telemetry) or the player decides (--telemetry-ask, a
+    // build's own endpoint).
+    std::string telemetryUrl;
+    bool telemetryOperatorConsent = false;
 };
 
 // What the platform supplies. Every hook may be left empty: the headless defaults are the
@@ -97,6 +103,8 @@ struct PlatformHooks {
     std::function<std::unique_ptr<engine::KeyValueStore>(const std::string& dataDir)> openStore;
     std::function<std::unique_ptr<engine::AudioDevice>()> audio;
     std::function<std::unique_ptr<engine::HapticsBackend>()> haptics;
+    // The telemetry client, when the platform has a transport (none: nothing is sent).
+    std::function<std::unique_ptr<TelemetryRun>(const TelemetrySetup&)> telemetry;
     engine::LogSink* console = nullptr; // one more log sink (the browser's console)
     std::ostream* err = nullptr;        // where setup notes go; null: standard error
 };
@@ -144,6 +152,8 @@ private:
     bool OutputsWritten();
     std::ostream& Err() const;
     void SetUpRecording();
+    void SetUpTelemetry();
+    std::string CrashDirectory() const;
     void StartRecording();
     static void OnInput(const engine::InputEvent& event, void* self);
 
@@ -157,6 +167,8 @@ private:
     std::unique_ptr<engine::HapticsBackend> hapticsTrace_; // plays on haptics_ and traces
     std::unique_ptr<RecordingWriter> record_;
     std::unique_ptr<RecordingWriter> ring_;
+    std::unique_ptr<TelemetryRun> telemetry_;
+    std::string crashLogTail_; // the log file's last lines as the run before this one left them
     bool recordingWritten_ = false;
     uint64_t seed_ = 0;
     std::vector<engine::StoreEntry> startEntries_;

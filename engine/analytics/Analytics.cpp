@@ -19,6 +19,7 @@ struct FileCloser {
 struct AnalyticsState {
     std::string directory;
     std::map<std::string, AnalyticsSink*, std::less<>> sinks;
+    AnalyticsSink* observer = nullptr;
     bool warned = false;
     std::unique_ptr<std::FILE, FileCloser> file; // the open log, if any
     long size = 0;                               // its length in bytes
@@ -83,6 +84,11 @@ void Analytics::Send(std::string_view service, std::string_view event, const nlo
     auto it = state.sinks.find(service);
     AnalyticsSink& sink = it != state.sinks.end() ? *it->second : DefaultSink();
     sink.Send(service, event, args);
+    if (state.observer) state.observer->Send(service, event, args);
+}
+
+void Analytics::SetObserver(AnalyticsSink* observer) {
+    State().observer = observer;
 }
 
 void Analytics::SetLogDirectory(const std::string& directory) {

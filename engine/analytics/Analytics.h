@@ -45,6 +45,9 @@ public:
 
     // Replaces the sink of one service (tests, a platform SDK); null restores the recording sink.
     static void SetSink(std::string_view service, AnalyticsSink* sink);
+    // One more receiver of every event of every service, after its sink (the telemetry client):
+    // it sees the events as sent and writes nothing to the log or the trace. Null removes it.
+    static void SetObserver(AnalyticsSink* observer);
     static void Reset();
 };
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/analytics/Analytics.h"
+#include "engine/analytics/TelemetryConsent.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -37,6 +38,7 @@ void ResetProcessState() {
     SetAudioOutput(nullptr);
     Haptics::SetBackend(nullptr);
     Analytics::Reset();
+    TelemetryConsent::Reset();
     Random::Reset();
     locale::Locale::Reset();
     ui::SetTextScale(1.0f);

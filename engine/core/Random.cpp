@@ -6,7 +6,7 @@ namespace {
 // xoshiro256** state, seeded through splitmix64.
 constexpr uint64_t kInitialState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
                                        1};
-uint64_t g_state[4] = {kInitialState[0], kInitialState[1], kInitialState[2], kInitialState[3]};
+RandomStream g_stream;
 
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -21,26 +21,38 @@ uint64_t Rotl(uint64_t x, int k) {
 
 } // namespace
 
-void Random::Reset() {
+RandomStream::RandomStream() {
     for (int i = 0; i < 4; ++i)
-        g_state[i] = kInitialState[i];
+        state_[i] = kInitialState[i];
 }
 
-void Random::Seed(uint64_t seed) {
-    for (uint64_t& s : g_state)
+void RandomStream::Seed(uint64_t seed) {
+    for (uint64_t& s : state_)
         s = SplitMix(seed);
 }
 
-uint64_t Random::NextBits() {
-    const uint64_t result = Rotl(g_state[1] * 5, 7) * 9;
-    const uint64_t t = g_state[1] << 17;
-    g_state[2] ^= g_state[0];
-    g_state[3] ^= g_state[1];
-    g_state[1] ^= g_state[2];
-    g_state[0] ^= g_state[3];
-    g_state[2] ^= t;
-    g_state[3] = Rotl(g_state[3], 45);
+uint64_t RandomStream::NextBits() {
+    const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
+    const uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = Rotl(state_[3], 45);
     return result;
+}
+
+void Random::Reset() {
+    g_stream = RandomStream();
+}
+
+void Random::Seed(uint64_t seed) {
+    g_stream.Seed(seed);
+}
+
+uint64_t Random::NextBits() {
+    return g_stream.NextBits();
 }
 
 int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {

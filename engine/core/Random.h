@@ -7,6 +7,22 @@
 
 namespace engine {
 
+// One xoshiro256** stream. The engine's generator is one of these; a piece that must draw without
+// moving the game's stream (the telemetry client's ids and retry jitter, seeded from the platform's
+// entropy) keeps a stream of its own.
+class RandomStream {
+public:
+    RandomStream();
+    explicit RandomStream(uint64_t seed) { Seed(seed); }
+    void Seed(uint64_t seed);
+    uint64_t NextBits();
+    // Uniform double in [0, 1).
+    double Unit() { return static_cast<double>(NextBits() >> 11) * 0x1.0p-53; }
+
+private:
+    uint64_t state_[4];
+};
+
 class Random {
 public:
     static void Seed(uint64_t seed);
