@@ -1,5 +1,6 @@
 #include "game/ui/SettingsMenuController.h"
 
+#include "engine/analytics/TelemetryConsent.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Button.h"
@@ -40,6 +41,7 @@ void SettingsMenuController::DescribeFields(engine::Fields<SettingsMenuControlle
     f.Field("motionLabel", &SettingsMenuController::motionLabel);
     f.Field("motionOnText", &SettingsMenuController::motionOnText);
     f.Field("motionOffText", &SettingsMenuController::motionOffText);
+    f.Field("telemetryButton", &SettingsMenuController::telemetryButton);
 }
 
 void SettingsMenuController::ActivateSettingsMenu() {
@@ -54,6 +56,7 @@ void SettingsMenuController::ActivateSettingsMenu() {
                      settings->GetVibrationIsEnabled() != 0 ? hapticsOnSprite : hapticsOffSprite);
     }
     ShowMotion();
+    if (telemetryButton) telemetryButton->SetActive(engine::TelemetryConsent::offered());
 }
 
 void SettingsMenuController::DeactivateSettingsMenu() {

@@ -3,7 +3,8 @@
 // again unless the pause or the developer menu still holds it (PauseMenuController's rule). Its
 // buttons switch audio (music and effects together), vibration and reduced motion (no camera
 // shake, confetti or flashes), and show the new state; the motion button's label says whether the
-// effects are on, as the authored texts put it.
+// effects are on, as the authored texts put it. The play data button is there only when the game
+// may send play data and the player decides (TelemetrySettingButton).
 #pragma once
 
 #include <string>
@@ -31,6 +32,8 @@ public:
     engine::ui::Text* motionLabel = nullptr;
     std::string motionOnText;  // the effects play
     std::string motionOffText; // motion is reduced (by this setting or the system's preference)
+    // The play data button, shown only while the player decides about sharing play data.
+    engine::Object* telemetryButton = nullptr;
 
     static void DescribeFields(engine::Fields<SettingsMenuController>& f);
 

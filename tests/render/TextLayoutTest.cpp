@@ -26,6 +26,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/storage/TextSizeSetting.h"
 #include "game/ui/LanguageSettingButton.h"
+#include "game/ui/TelemetryPromptController.h"
 #include "game/ui/TextSizeSettingButton.h"
 
 namespace {
@@ -161,6 +162,12 @@ std::vector<std::string> Shown(const Label& label, const engine::Object& object)
          {[] { return Locale::Text("settings.motion.on"); },
           [] { return Locale::Text("settings.motion.off"); }}},
         {"/UI/Play/UpgradePanel/Damage/Hint", {[] { return Locale::Format("upgrade.need", 999); }}},
+        {"/UI/Play/SettingsPanel/Panel/Telemetry/Label",
+         {[] { return Locale::Text("settings.telemetry.on"); },
+          [] { return Locale::Text("settings.telemetry.off"); }}},
+        {"/UI/TelemetryPrompt/Box/Panel/Question",
+         {[] { return Korvel::TelemetryPromptController::Wrapped(Locale::Text("telemetry.ask"), 24); },
+          [] { return Korvel::TelemetryPromptController::Wrapped(Locale::Text("telemetry.crash"), 24); }}},
         {"/UI/Finish/LosePanel/Cause",
          {[] { return Locale::Text("loss.enemy"); }, [] { return Locale::Text("loss.gauntlet"); }}},
         {"/UI/Finish/LosePanel/Tip",
