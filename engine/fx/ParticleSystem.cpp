@@ -32,8 +32,10 @@ void ParticleSystem::DescribeFields(Fields<ParticleSystem>& f) {
     f.Field("playOnAwake", &ParticleSystem::playOnAwake);
     f.Field("looping", &ParticleSystem::looping);
     f.Field("duration", &ParticleSystem::duration);
-    f.Field("burstCount", &ParticleSystem::burstCount);
-    f.Field("rate", &ParticleSystem::rate);
+    // The counts are bounded so that no authored value sizes an array past memory or a float
+    // count past an integer.
+    f.Field("burstCount", &ParticleSystem::burstCount, Range{0, 10000});
+    f.Field("rate", &ParticleSystem::rate, Range{0, 10000});
     f.Field("lifetime", &ParticleSystem::lifetime);
     f.Field("lifetimeRandomness", &ParticleSystem::lifetimeRandomness);
     f.Field("speed", &ParticleSystem::speed);
@@ -42,7 +44,7 @@ void ParticleSystem::DescribeFields(Fields<ParticleSystem>& f) {
     f.Field("size", &ParticleSystem::size);
     f.Field("color", &ParticleSystem::color);
     f.Field("gravity", &ParticleSystem::gravity);
-    f.Field("maxParticles", &ParticleSystem::maxParticles);
+    f.Field("maxParticles", &ParticleSystem::maxParticles, Range{0, 10000});
     f.Field("unscaledTime", &ParticleSystem::unscaledTime);
     f.Field("stopAction", &ParticleSystem::stopAction);
 }

@@ -16,9 +16,10 @@ TB_REGISTER_COMPONENT(Rope, 0)
 void Rope::DescribeFields(Fields<Rope>& f) {
     f.Field("start", &Rope::start);
     f.Field("length", &Rope::length);
-    f.Field("particleCount", &Rope::particleCount);
+    // Bounded: the count sizes the rope's arrays and the passes run every step.
+    f.Field("particleCount", &Rope::particleCount, Range{0, 1000}); // below 2 counts as 2
     f.Field("stiffness", &Rope::stiffness);
-    f.Field("iterations", &Rope::iterations);
+    f.Field("iterations", &Rope::iterations, Range{0, 100}); // below 1 counts as 1
     f.Field("gravity", &Rope::gravity);
     f.Field("damping", &Rope::damping);
     f.Field("width", &Rope::width);

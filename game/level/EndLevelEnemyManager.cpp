@@ -48,8 +48,8 @@ TB_REGISTER_COMPONENT(EndLevelEnemyManager, 0)
 void EndLevelEnemyManager::DescribeFields(engine::Fields<EndLevelEnemyManager>& f) {
     f.Field("personalBestText", &EndLevelEnemyManager::personalBestText);
     f.Field("endLevelChunkToSpawn", &EndLevelEnemyManager::endLevelChunkToSpawn);
-    f.Field("enemyChunkCount", &EndLevelEnemyManager::enemyChunkCount);
-    f.Field("distanceBtwChunks", &EndLevelEnemyManager::distanceBtwChunks);
+    f.Field("enemyChunkCount", &EndLevelEnemyManager::enemyChunkCount, engine::Range{0, 100});
+    f.Field("distanceBtwChunks", &EndLevelEnemyManager::distanceBtwChunks, engine::Range{-1000, 1000});
     f.Field("healthIncrement", &EndLevelEnemyManager::healthIncrement);
 }
 

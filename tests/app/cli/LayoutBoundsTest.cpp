@@ -1,6 +1,7 @@
-// Level layout numbers that size or place something are bounded: a copy of the shipped assets with
-// one value out of its bounds fails `validate` with the loader's message, and the game refuses it
-// the same way (exit 1 with that message) instead of building a level it cannot hold.
+// Authored numbers that size or place something (the level layouts, the counts of pools, ropes,
+// particles and the finish's enemy groups) are bounded: a copy of the shipped assets with one value
+// out of its bounds fails `validate` with the loader's message, and the game refuses it the same
+// way (exit 1 with that message) instead of building a level it cannot hold.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,6 +85,16 @@ TEST(LayoutBounds, OutOfBoundsValuesFailValidateAndTheGameWithOneMessage) {
          "levelChunks/0/obstacleChunks: expected at most 16 entries, got 17"},
         {"start far ahead", "scenes/game/level.json", R"("startPosition": [0, 0, 30])",
          R"("startPosition": [0, 0, 1e9])", "startPosition/2: expected a number from -10000 to 10000, got "},
+        {"pool of millions", "scenes/game/level.json", R"("nCount": 4)", R"("nCount": 5000000)",
+         "nCount: expected an integer from 0 to 1000, got 5000000"},
+        {"finish groups by the thousand", "scenes/game/level.json", R"("enemyChunkCount": 3)",
+         R"("enemyChunkCount": 2000)", "enemyChunkCount: expected an integer from 0 to 100, got 2000"},
+        {"rope of millions", "scenes/game/blade.json", R"("particleCount": 12)",
+         R"("particleCount": 2000000)", "particleCount: expected an integer from 0 to 1000, got 2000000"},
+        {"burst of millions", "scenes/game/player.json", R"("burstCount": 20)", R"("burstCount": 2000000000)",
+         "burstCount: expected an integer from 0 to 10000, got 2000000000"},
+        {"rate past an integer", "scenes/game/blade.json", R"("rate": 40)", R"("rate": 1e30)",
+         "rate: expected a number from 0 to 10000, got 1e+30"},
     };
     const std::string source = std::string(TB_SOURCE_DIR) + "/assets";
     for (const BoundsCase& c : cases) {
