@@ -1,6 +1,7 @@
 #include "app/collect/Dashboard.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -93,7 +94,9 @@ Json Retention(const DashboardInput& in) {
         c[2] += activeDays[install].count(day + 7) ? 1 : 0;
     }
     Json rows = Json::array();
-    for (const auto& [day, c] : cohorts) {
+    for (const auto& cohort : cohorts) {
+        const int64_t day = cohort.first;
+        const std::array<int, 3>& c = cohort.second;
         // A cohort whose day 1 (or 7) has not ended yet has no figure for it.
         const auto share = [&](int back, int after) -> Json {
             if (day + after >= today) return nullptr;

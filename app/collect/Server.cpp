@@ -222,6 +222,9 @@ struct CollectServer::Impl {
         // Answers go out at once, not held for the client's acknowledgement of the last packet.
         http.set_tcp_nodelay(true);
         http.set_read_timeout(10);
+        // An idle kept-alive connection holds one of the library's threads: let it go soon, so that
+        // many clients sending now and then do not queue behind idle ones.
+        http.set_keep_alive_timeout(2);
         http.set_write_timeout(10);
     }
 };
