@@ -23,6 +23,10 @@ bool IsName(std::string_view text) {
     return true;
 }
 
+bool IsLocale(std::string_view text) {
+    return text.empty() || IsName(text);
+}
+
 bool IsPlatform(std::string_view text) {
     return text == "desktop" || text == "web" || text == "headless";
 }
@@ -74,7 +78,9 @@ std::variant<Envelope, Rejection> ParseEnvelope(std::string_view line) {
     if (!StringField(j, "build", IsBuildId, e.build)) return Bad("line 1: build: missing or not a build id");
     if (!StringField(j, "platform", IsPlatform, e.platform))
         return Bad("line 1: platform: missing or not desktop, web or headless");
-    if (!StringField(j, "locale", IsName, e.locale)) return Bad("line 1: locale: missing or not a locale");
+    // The language may not be known yet when a session's first events are sent: an empty locale is
+    // kept as it is.
+    if (!StringField(j, "locale", IsLocale, e.locale)) return Bad("line 1: locale: missing or not a locale");
     if (!NumberField(j, "sent", e.sent)) return Bad("line 1: sent: missing or not a number");
     const Json* dropped = Field(j, "dropped");
     if (!dropped || !dropped->is_number_integer() || dropped->get<int64_t>() < 0)

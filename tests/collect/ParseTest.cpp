@@ -38,6 +38,12 @@ TEST(CollectParse, AWellFormedBatchKeepsEveryEventInOrder) {
     EXPECT_DOUBLE_EQ(b.events[1].t, 2.0);
 }
 
+TEST(CollectParse, ASessionWhoseLanguageIsNotKnownYetSendsAnEmptyLocale) {
+    auto parsed = collect::ParseBatch(WithEnvelopeField("locale", "\"\"") + kEvent);
+    ASSERT_TRUE(std::holds_alternative<collect::Batch>(parsed)) << std::get<collect::Rejection>(parsed).why;
+    EXPECT_EQ(std::get<collect::Batch>(parsed).envelope.locale, "");
+}
+
 TEST(CollectParse, BadBodiesAreRejectedWithTheirStatus) {
     struct Case {
         const char* name;
@@ -58,6 +64,8 @@ TEST(CollectParse, BadBodiesAreRejectedWithTheirStatus) {
         {"a batch id too long", WithEnvelopeField("batch", "\"" + std::string(65, 'a') + "\"") + kEvent, 400},
         {"no install", WithEnvelopeField("install", "null") + kEvent, 400},
         {"an unknown platform", WithEnvelopeField("platform", "\"phone\"") + kEvent, 400},
+        {"a locale with a space", WithEnvelopeField("locale", "\"en US\"") + kEvent, 400},
+        {"no locale", WithEnvelopeField("locale", "null") + kEvent, 400},
         {"a build id with a slash", WithEnvelopeField("build", "\"a/b\"") + kEvent, 400},
         {"dropped negative", WithEnvelopeField("dropped", "-1") + kEvent, 400},
         {"sent not a number", WithEnvelopeField("sent", "\"now\"") + kEvent, 400},
