@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Scene.h"

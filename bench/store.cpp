@@ -1,7 +1,7 @@
 // Cost of one write of the SQLite store (committed before SetInt returns; its log is synced by the
 // store's own thread), of a read served from its in-memory copy, and the syncs the store makes for
 // each level won in a game session (the frame loop commits each frame's writes together).
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

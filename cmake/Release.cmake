@@ -34,8 +34,8 @@ set(TB_BUILD_INFO_ARGS -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DOUT=${TB_BUILD_INFO} -
 execute_process(COMMAND ${CMAKE_COMMAND} ${TB_BUILD_INFO_ARGS})
 add_custom_target(tb_build_info COMMAND ${CMAKE_COMMAND} ${TB_BUILD_INFO_ARGS} BYPRODUCTS "${TB_BUILD_INFO}"
     VERBATIM)
-target_sources(tb_app PRIVATE "${TB_BUILD_INFO}")
-add_dependencies(tb_app tb_build_info)
+target_sources(app_cli PRIVATE "${TB_BUILD_INFO}")
+add_dependencies(app_cli tb_build_info)
 
 # --- Install rules --------------------------------------------------------------------------
 # bin/tetherblade finds its data in ../share/tetherblade (AssetRoot.cpp keeps the same layout).

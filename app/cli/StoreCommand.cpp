@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 
 #include <charconv>
 #include <cmath>

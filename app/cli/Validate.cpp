@@ -13,7 +13,7 @@
 #include "app/cli/MediaCheck.h"
 #include "engine/data/Fields.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/data/StringTableFile.h"
+#include "engine/locale/StringTableFile.h"
 #include "engine/scene/Scene.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
-#include "engine/data/StringTableFile.h"
+#include "engine/locale/StringTableFile.h"
 #include "engine/scene/SceneLoading.h"
 
 namespace engine::locale {

@@ -2,7 +2,7 @@
 // numbers. A text may hold "{n}", replaced by a formatted number, and may come in plural forms
 // (one entry per CLDR category, "other" always present) chosen by that number.
 //
-// Table files (assets/strings/<language>.json, read by engine/data/StringTableFile) also carry
+// Table files (assets/strings/<language>.json, read by engine/locale/StringTableFile) also carry
 // "@name" (the language's own name), "@glyphs" (the glyph pack its letters need beyond the shipped
 // font, empty for none), "@group" (digit group separator, empty for none), "@groupMin" (the fewest
 // digits in front of the first separator: 2 leaves 4-digit numbers ungrouped) and "@percent" (a

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "game/storage/StorageKeys.h"
 #include "game/storage/StoredValues.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/EngineScope.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/EngineScope.h"
 #include "engine/fx/Camera.h"
 #include "engine/fx/Material.h"
 #include "engine/fx/MeshRenderer.h"

@@ -8,12 +8,12 @@
 #include <map>
 #include <memory>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/File.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/data/StringTableFile.h"
 #include "engine/input/Input.h"
 #include "engine/locale/Locale.h"
+#include "engine/locale/StringTableFile.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/BakedFont.h"
 #include "engine/render/Font.h"

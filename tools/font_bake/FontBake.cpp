@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/File.h"
-#include "engine/data/StringTableFile.h"
+#include "engine/locale/StringTableFile.h"
 #include "engine/render/BakedFont.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlyphPlan.h"

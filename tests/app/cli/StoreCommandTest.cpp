@@ -1,6 +1,6 @@
 // The "store" command: each verb's output and exit code, and rejection of bad input.
 #include "app/cli/StoreCommand.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/SqliteVfsShim.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineScope.h"
 #include "engine/analytics/Analytics.h"
-#include "engine/core/EngineScope.h"
 #include "engine/core/Trace.h"
 #include "tests/engine/store/TempDirectory.h"
 

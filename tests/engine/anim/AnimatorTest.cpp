@@ -1,8 +1,8 @@
 // Animator states, cross-fade weights over the fade's duration and the blended stick-figure pose.
 #include <gtest/gtest.h>
 
+#include "engine/EngineScope.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/fx/MeshRenderer.h"

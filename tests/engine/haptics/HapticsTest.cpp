@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Trace.h"
 #include "engine/haptics/Haptics.h"
 

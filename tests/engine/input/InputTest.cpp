@@ -2,7 +2,7 @@
 // keys that last one frame, the UI hit-test hook, touches owned by the UI and cancelled touches.
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/input/Input.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/EngineScope.h"
-#include "engine/data/StringTableFile.h"
+#include "engine/EngineScope.h"
 #include "engine/locale/LanguageMatch.h"
 #include "engine/locale/Locale.h"
 #include "engine/locale/Plural.h"
+#include "engine/locale/StringTableFile.h"
 #include "engine/scene/SceneLoading.h"
 
 using namespace engine::locale;

@@ -1,7 +1,7 @@
 // Path spline measurement and evaluation, the follower's motion and offsets, and the drag source.
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/input/Input.h"

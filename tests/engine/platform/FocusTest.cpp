@@ -2,7 +2,7 @@
 // released) and raises the loss once; a gain raises the gain.
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Focus.h"
 

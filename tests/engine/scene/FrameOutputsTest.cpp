@@ -7,14 +7,14 @@
 #include <sstream>
 #include <string>
 
+#include "engine/EngineScope.h"
 #include "engine/analytics/Analytics.h"
-#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/SqliteVfsShim.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"

@@ -1,7 +1,7 @@
 // Behaviour every store shares (memory and SQLite): round trips, defaults, removal, listing.
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
 
 #include <bit>

@@ -1,7 +1,7 @@
 // A writer killed with SIGKILL at varying moments: every write it acknowledged (each write on its
 // own, or each batch once committed) is in the file and the file opens cleanly.
 #include "engine/core/Log.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
 
 #include <csignal>

@@ -1,7 +1,7 @@
 // The SQLite store: persistence across reopening, corrupt files moved aside, malformed rows dropped,
 // writes refused by the medium kept in memory and saved later, read-only stores read, batched writes
 // committed together.
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "engine/core/Log.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/SqliteVfsShim.h"

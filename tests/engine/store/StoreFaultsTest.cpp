@@ -3,7 +3,7 @@
 // cannot be read at all, and the store's files removed while it is open. In every case what was
 // stored before the fault is there afterwards.
 #include "engine/core/Log.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/SqliteVfsShim.h"
 

@@ -1,6 +1,6 @@
 // The log syncer: a flush waits for every sync asked for, one sync may cover several requests, a log
 // that is not there is nothing to sync, and the syncer finishes what it was asked for when it goes.
-#include "engine/store/WalSyncer.h"
+#include "engine/store/sqlite/WalSyncer.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
 #include "engine/input/Input.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/Input.h"

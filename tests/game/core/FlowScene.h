@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineScope.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/RecordingAudioDevice.h"
-#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"

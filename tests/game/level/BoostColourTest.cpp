@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/fx/TextMeshLabel.h"
 #include "engine/scene/Object.h"

@@ -1,7 +1,7 @@
 // The gauntlet: groups one behind the other with rising health, and the best-distance marker.
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"

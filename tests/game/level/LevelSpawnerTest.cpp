@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/path/PathSpline.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/fx/Material.h"
 #include "engine/scene/Scene.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "engine/EngineScope.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/fx/ParticleSystem.h"

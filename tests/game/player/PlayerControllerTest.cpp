@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "game/storage/StorageKeys.h"
 #include "tests/game/player/PlayerRig.h"
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/EngineScope.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/fx/ParticleSystem.h"

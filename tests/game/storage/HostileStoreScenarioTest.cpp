@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/HeadlessRun.h"
 

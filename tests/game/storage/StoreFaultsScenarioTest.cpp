@@ -12,7 +12,7 @@
 
 #include "app/headless/HeadlessRunner.h"
 #include "app/session/Session.h"
-#include "engine/store/SqliteStore.h"
+#include "engine/store/sqlite/SqliteStore.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/SqliteVfsShim.h"
 

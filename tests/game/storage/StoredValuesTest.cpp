@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "game/storage/StoredValues.h"

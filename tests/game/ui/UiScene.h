@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"

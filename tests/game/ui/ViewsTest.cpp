@@ -3,7 +3,7 @@
 // visibility rule and solo showing that the view manager and the controllers depend on.
 #include <gtest/gtest.h>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

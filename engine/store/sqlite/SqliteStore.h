@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/WalSyncer.h"
+#include "engine/store/sqlite/WalSyncer.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

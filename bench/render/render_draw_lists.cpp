@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/EngineScope.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/fx/Camera.h"

@@ -1,4 +1,4 @@
-#include "engine/data/StringTableFile.h"
+#include "engine/locale/StringTableFile.h"
 
 #include <nlohmann/json.hpp>
 

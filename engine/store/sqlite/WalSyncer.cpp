@@ -1,4 +1,4 @@
-#include "engine/store/WalSyncer.h"
+#include "engine/store/sqlite/WalSyncer.h"
 
 #include <cerrno>
 #include <cstring>

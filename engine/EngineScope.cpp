@@ -1,4 +1,4 @@
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 
 #include <cassert>
 

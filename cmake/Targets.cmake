@@ -1,0 +1,114 @@
+# The build's targets, one per folder of sources, and what each may include (cmake/TargetRules.cmake
+# says what the words mean; tools/check_layers.py checks every #include against this list, so an
+# include of a target not named here fails the tests with the file, the line and the missing edge).
+# A new folder of sources is declared here; a new file in a declared folder needs nothing.
+#
+# The desktop, headless and web programs are made of these targets (CMakeLists.txt, tb_program):
+# which code is desktop-only or web-only follows from which program's targets reach it.
+
+# --- engine: everything the game stands on, namespace engine --------------------------------
+tb_target(engine_core          engine/core)
+tb_target(engine_analytics     engine/analytics     DEPENDS engine_core engine_store)
+tb_target(engine_store         engine/store)
+tb_target(engine_store_sqlite  engine/store/sqlite  DEPENDS engine_core engine_store
+    LIBS SQLite::SQLite3)
+tb_target(engine_store_web     engine/store/web     DEPENDS engine_core engine_store)
+tb_target(engine_haptics       engine/haptics       DEPENDS engine_core)
+tb_target(engine_input         engine/input         DEPENDS engine_core)
+tb_target(engine_scene         engine/scene         DEPENDS engine_analytics engine_core engine_store)
+tb_target(engine_data          engine/data          DEPENDS engine_core engine_scene)
+tb_target(engine_locale        engine/locale        DEPENDS engine_core engine_scene)
+tb_target(engine_path          engine/path          DEPENDS engine_core engine_data engine_input engine_scene)
+tb_target(engine_physics       engine/physics       DEPENDS engine_core engine_data engine_scene)
+tb_target(engine_rope          engine/rope          DEPENDS engine_core engine_data engine_scene)
+tb_target(engine_anim          engine/anim          DEPENDS engine_core engine_data engine_scene)
+tb_target(engine_tween         engine/tween         DEPENDS engine_core engine_data engine_scene)
+tb_target(engine_audio         engine/audio         DEPENDS engine_core engine_data engine_scene)
+tb_target(engine_audio_openal  engine/audio/openal  DEPENDS engine_audio engine_core LIBS tb_openal)
+tb_target(engine_fx            engine/fx
+    DEPENDS engine_core engine_data engine_locale engine_path engine_scene)
+tb_target(engine_ui            engine/ui
+    DEPENDS engine_core engine_data engine_fx engine_input engine_locale engine_scene)
+tb_target(engine_platform      engine/platform      DEPENDS engine_core engine_input)
+tb_target(engine_platform_sdl  engine/platform/sdl
+    DEPENDS engine_core engine_haptics engine_input engine_platform engine_render_gl LIBS SDL2::SDL2)
+tb_target(engine_platform_web  engine/platform/web
+    DEPENDS engine_core engine_data engine_haptics engine_input engine_platform engine_render_gl engine_scene)
+tb_target(engine_render        engine/render
+    DEPENDS engine_anim engine_core engine_fx engine_locale engine_rope engine_scene engine_ui)
+tb_target(engine_render_gl     engine/render/gl     DEPENDS engine_render LIBS OpenGL::GL)
+# The TrueType rasteriser (RasteriseFont, declared in render/BakedFont.h): the native programs link
+# it, the web page has none (its fonts are baked when it is built).
+tb_target(engine_render_raster engine/render/raster DEPENDS engine_render)
+
+# The engine's composition root: puts every subsystem's process-wide state back to a fresh
+# process's, so it sits above all of them.
+tb_target(engine_scope         engine
+    DEPENDS engine_analytics engine_audio engine_core engine_haptics engine_input engine_locale engine_platform
+        engine_scene engine_store engine_ui)
+
+# --- game: the game's components and records, namespace Korvel ------------------------------
+# Bottom to top: core (the state machine, the hubs and the small shared types), storage,
+# analytics, feedback, upgrades, player, objects, level, then ui and boot. UPWARD marks the
+# includes that still run against that order.
+tb_target(game_core            game/core
+    DEPENDS engine_core engine_data engine_fx engine_input engine_scene engine_store
+    UPWARD game_analytics game_feedback game_level game_player game_storage game_upgrades)
+tb_target(game_storage         game/storage
+    DEPENDS engine_core engine_data engine_locale engine_platform engine_scene engine_store engine_ui game_core)
+tb_target(game_analytics       game/analytics
+    DEPENDS engine_analytics engine_core engine_data engine_platform engine_scene game_core)
+tb_target(game_feedback        game/feedback
+    DEPENDS engine_audio engine_core engine_data engine_fx engine_haptics engine_input engine_rope engine_scene
+        engine_store engine_ui game_core game_storage
+    UPWARD game_objects game_player)
+tb_target(game_upgrades        game/upgrades
+    DEPENDS engine_core engine_data engine_fx engine_scene engine_store game_core game_storage
+    UPWARD game_player)
+tb_target(game_player          game/player
+    DEPENDS engine_anim engine_core engine_data engine_fx engine_input engine_path engine_physics engine_rope
+        engine_scene engine_store engine_tween game_core game_feedback game_storage game_upgrades
+    UPWARD game_level game_objects)
+tb_target(game_objects         game/objects
+    DEPENDS engine_anim engine_core engine_data engine_fx engine_locale engine_physics engine_scene engine_tween
+        game_core game_feedback game_player game_upgrades)
+tb_target(game_level           game/level
+    DEPENDS engine_core engine_data engine_fx engine_path engine_scene engine_store game_core game_objects
+        game_storage)
+tb_target(game_ui              game/ui
+    DEPENDS engine_analytics engine_core engine_data engine_input engine_locale engine_platform engine_scene
+        engine_store engine_ui game_analytics game_core game_feedback game_objects game_player game_storage game_upgrades)
+tb_target(game_boot            game/boot
+    DEPENDS engine_core engine_data engine_input engine_locale engine_platform engine_scene engine_ui game_core)
+
+# --- app: the run session and the entry points -------------------------------------------------
+# The balancing bot's player sees the screen and moves a finger through its own interfaces only:
+# it depends on nothing, and a test links it alone.
+tb_target(app_balance_bot      app/balance/bot)
+tb_target(app_session          app/session
+    DEPENDS engine_analytics engine_audio engine_core engine_data engine_haptics engine_input engine_locale
+        engine_platform engine_scene engine_scope engine_store engine_ui)
+# The native store behind app/session/NativeStore.h (SQLite); the node runner has its own (app/node).
+tb_target(app_session_native   app/session/native   DEPENDS app_session engine_store engine_store_sqlite)
+# The play data the game sends to the collector, when the player has agreed: the queue and the send
+# schedule, and (in the window's program and the tests only) the HTTP transport.
+tb_target(app_telemetry        app/telemetry
+    NATIVE DEPENDS app_session engine_analytics engine_core engine_locale engine_platform engine_store)
+tb_target(app_telemetry_http   app/telemetry/http   NATIVE DEPENDS app_telemetry LIBS PkgConfig::HTTPLIB)
+tb_target(app_headless         app/headless         DEPENDS app_session app_telemetry)
+tb_target(app_balance          app/balance
+    DEPENDS app_balance_bot app_session engine_core engine_fx engine_input engine_rope engine_scene engine_store
+        engine_ui game_storage game_upgrades)
+tb_target(app_cli              app/cli
+    DEPENDS app_balance app_headless app_session engine_core engine_data engine_locale engine_scene engine_store
+        engine_store_sqlite)
+tb_target(app_desktop          app/desktop
+    DEPENDS app_session app_telemetry engine_audio_openal engine_core engine_locale engine_platform_sdl engine_render
+        engine_render_gl engine_render_raster engine_scene
+    LIBS SDL2::SDL2)
+tb_target(app_node             app/node             DEPENDS app_headless app_session)
+tb_target(app_web              app/web
+    DEPENDS app_session engine_audio_openal engine_core engine_locale engine_platform engine_platform_web
+        engine_render engine_render_gl engine_scene engine_store_web)
+# app/main.cpp: the command line's main, with the window runner in the desktop program.
+tb_target(app_main             app                  ENTRY DEPENDS app_cli app_desktop)
