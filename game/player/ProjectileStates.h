@@ -28,6 +28,7 @@ public:
 class ProjectileThrowState : public ProjectileBaseState {
 public:
     static constexpr float kStartPow = 10.0f;
+    // Added to the thrower's throwPow per frame and again per physics step while the finger is down.
     static constexpr float kPowStep = 0.25f;
     // The aim line ends this much short of where the blades land.
     static constexpr float kAimLineShortfall = 3.0f;

@@ -25,7 +25,13 @@ class ProjectileThrower : public engine::Component {
 public:
     static constexpr const char* kBladeLayer = "Blade";
 
+    // The aim's reach: set to ProjectileThrowState::kStartPow when the aim starts, then, while the
+    // finger stays down, raised by kPowStep twice over: once per frame (ProjectileThrowState::
+    // UpdateState) and once per physics step (FixedUpdateState, while the last frame saw the finger
+    // down), never above maxThrowPow. At 60 frames and 50 physics steps a second that is
+    // 0.25 * (60 + 50) = 27.5 a second; a slower frame rate grows it more slowly.
     float throwPow = 0.0f;
+    // The cap of throwPow: the range upgrade's value (UpgradesManager) plus what range gates add.
     float maxThrowPow = 10.0f;
     float waitTime = 2.0f; // seconds out, seconds back
     engine::LineRenderer* lineRenderer = nullptr;
