@@ -97,11 +97,13 @@ tb_target(app_telemetry        app/telemetry
 tb_target(app_telemetry_http   app/telemetry/http   NATIVE DEPENDS app_telemetry LIBS PkgConfig::HTTPLIB)
 tb_target(app_headless         app/headless         DEPENDS app_session app_telemetry)
 tb_target(app_balance          app/balance
-    DEPENDS app_balance_bot app_session engine_core engine_fx engine_input engine_rope engine_scene engine_store
-        engine_ui game_storage game_upgrades)
+    DEPENDS app_balance_bot app_levels app_session engine_core engine_fx engine_input engine_rope engine_scene engine_store
+        engine_ui game_level game_storage game_upgrades)
+# The campaign's level generator (the levels command): plain data in, level files out.
+tb_target(app_levels           app/levels)
 tb_target(app_cli              app/cli
-    DEPENDS app_balance app_headless app_session engine_core engine_data engine_locale engine_scene engine_store
-        engine_store_sqlite)
+    DEPENDS app_balance app_headless app_levels app_session engine_core engine_data engine_locale engine_scene
+        engine_store engine_store_sqlite)
 tb_target(app_desktop          app/desktop
     DEPENDS app_session app_telemetry engine_audio_openal engine_core engine_locale engine_platform_sdl engine_render
         engine_render_gl engine_render_raster engine_scene
@@ -109,6 +111,6 @@ tb_target(app_desktop          app/desktop
 tb_target(app_node             app/node             DEPENDS app_headless app_session)
 tb_target(app_web              app/web
     DEPENDS app_session engine_audio_openal engine_core engine_locale engine_platform engine_platform_web
-        engine_render engine_render_gl engine_scene engine_store_web)
+        engine_render engine_render_gl engine_scene engine_store_web game_storage)
 # app/main.cpp: the command line's main, with the window runner in the desktop program.
 tb_target(app_main             app                  ENTRY DEPENDS app_cli app_desktop)
