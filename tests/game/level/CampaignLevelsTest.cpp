@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/Random.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/path/PathSpline.h"
