@@ -102,8 +102,8 @@ tb_target(app_balance          app/balance
 # The campaign's level generator (the levels command): plain data in, level files out.
 tb_target(app_levels           app/levels)
 tb_target(app_cli              app/cli
-    DEPENDS app_balance app_headless app_levels app_session engine_core engine_data engine_locale engine_scene
-        engine_store engine_store_sqlite)
+    DEPENDS app_balance app_headless app_levels app_session engine_audio engine_core engine_data engine_locale
+        engine_scene engine_store engine_store_sqlite)
 tb_target(app_desktop          app/desktop
     DEPENDS app_session app_telemetry engine_audio_openal engine_core engine_locale engine_platform_sdl engine_render
         engine_render_gl engine_render_raster engine_scene
@@ -112,5 +112,8 @@ tb_target(app_node             app/node             DEPENDS app_headless app_ses
 tb_target(app_web              app/web
     DEPENDS app_session engine_audio_openal engine_core engine_locale engine_platform engine_platform_web
         engine_render engine_render_gl engine_scene engine_store_web game_storage)
+# The telemetry collector, a program of its own (tetherblade-collect) that links nothing of the game;
+# CMakeLists.txt builds it with its HTTP and database libraries.
+tb_target(app_collect          app/collect          ENTRY DEPENDS app_balance)
 # app/main.cpp: the command line's main, with the window runner in the desktop program.
 tb_target(app_main             app                  ENTRY DEPENDS app_cli app_desktop)
