@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EngineScope.h"
+#include "engine/EngineScope.h"
 #include "engine/core/File.h"
 #include "engine/core/Log.h"
 #include "engine/render/Atlas.h"
