@@ -14,8 +14,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 #include "game/storage/StorageKeys.h"
 
 namespace {

@@ -48,38 +48,47 @@ tb_target(engine_scope         engine
         engine_scene engine_store engine_ui)
 
 # --- game: the game's components and records, namespace Korvel ------------------------------
-# Bottom to top: core (the state machine, the hubs and the small shared types), storage,
-# analytics, feedback, upgrades, player, objects, level, then ui and boot. UPWARD marks the
-# includes that still run against that order.
-tb_target(game_core            game/core
-    DEPENDS engine_core engine_data engine_fx engine_input engine_scene engine_store
-    UPWARD game_analytics game_feedback game_level game_player game_storage game_upgrades)
+# Bottom to top: core (small shared types), storage, cues, analytics, upgrades, player, objects,
+# level, hub (the state machine, the outcome hub, the run record, the level lifecycle), feedback,
+# then ui and boot. UPWARD marks the includes that still run against that order: the subsystems
+# that call the hubs back, and the upgrades that set the runner's stats.
+tb_target(game_core            game/core            DEPENDS engine_core engine_data)
 tb_target(game_storage         game/storage
     DEPENDS engine_core engine_data engine_locale engine_platform engine_scene engine_store engine_ui game_core)
+# The events the objects raise for the feedback players, and the vibration helper they call.
+tb_target(game_cues            game/cues
+    DEPENDS engine_core engine_data engine_haptics engine_scene game_core game_storage)
 tb_target(game_analytics       game/analytics
-    DEPENDS engine_analytics engine_core engine_data engine_platform engine_scene game_core)
-tb_target(game_feedback        game/feedback
-    DEPENDS engine_audio engine_core engine_data engine_fx engine_haptics engine_input engine_rope engine_scene
-        engine_store engine_ui game_core game_storage
-    UPWARD game_objects game_player)
+    DEPENDS engine_analytics engine_core engine_data engine_platform engine_scene
+    UPWARD game_hub)
 tb_target(game_upgrades        game/upgrades
     DEPENDS engine_core engine_data engine_fx engine_scene engine_store game_core game_storage
-    UPWARD game_player)
+    UPWARD game_hub game_player)
 tb_target(game_player          game/player
     DEPENDS engine_anim engine_core engine_data engine_fx engine_input engine_path engine_physics engine_rope
-        engine_scene engine_store engine_tween game_core game_feedback game_storage game_upgrades
-    UPWARD game_level game_objects)
+        engine_scene engine_store engine_tween game_cues game_storage game_upgrades
+    UPWARD game_hub)
 tb_target(game_objects         game/objects
     DEPENDS engine_anim engine_core engine_data engine_fx engine_locale engine_physics engine_scene engine_tween
-        game_core game_feedback game_player game_upgrades)
+        game_core game_cues game_player game_upgrades
+    UPWARD game_hub)
+# Also where the runner's links to the objects and the pool are made (PlayerLinks.cpp).
 tb_target(game_level           game/level
-    DEPENDS engine_core engine_data engine_fx engine_path engine_scene engine_store game_core game_objects
-        game_storage)
+    DEPENDS engine_core engine_data engine_fx engine_path engine_scene engine_store game_objects game_player
+        game_storage
+    UPWARD game_hub)
+tb_target(game_hub             game/hub
+    DEPENDS engine_core engine_data engine_fx engine_input engine_scene engine_store game_analytics game_core
+        game_cues game_level game_player game_storage game_upgrades)
+tb_target(game_feedback        game/feedback
+    DEPENDS engine_audio engine_core engine_data engine_fx engine_input engine_rope engine_scene engine_store
+        engine_ui game_core game_cues game_hub game_player game_storage)
 tb_target(game_ui              game/ui
     DEPENDS engine_analytics engine_core engine_data engine_input engine_locale engine_platform engine_scene
-        engine_store engine_ui game_analytics game_core game_feedback game_objects game_player game_storage game_upgrades)
+        engine_store engine_ui game_analytics game_core game_cues game_hub game_objects game_player game_storage
+        game_upgrades)
 tb_target(game_boot            game/boot
-    DEPENDS engine_core engine_data engine_input engine_locale engine_platform engine_scene engine_ui game_core)
+    DEPENDS engine_core engine_data engine_input engine_locale engine_platform engine_scene engine_ui game_hub)
 
 # --- app: the run session and the entry points -------------------------------------------------
 # The balancing bot's player sees the screen and moves a finger through its own interfaces only:

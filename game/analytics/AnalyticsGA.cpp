@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Codecs.h"
 #include "engine/platform/Focus.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel {
 

@@ -2,8 +2,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelController.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel::DebugKeys {
 

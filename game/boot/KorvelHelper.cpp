@@ -3,8 +3,8 @@
 #include "engine/data/Codecs.h"
 #include "engine/input/Input.h"
 #include "game/boot/DebugKeys.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelController.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel {
 

@@ -2,7 +2,7 @@
 
 #include "engine/data/Codecs.h"
 #include "game/boot/DebugKeys.h"
-#include "game/core/LevelController.h"
+#include "game/hub/LevelController.h"
 
 namespace Korvel {
 

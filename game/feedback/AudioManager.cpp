@@ -7,7 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Operations.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/storage/GameSettingsManager.h"
 #include "game/storage/StorageKeys.h"
 #include "game/storage/StoredValues.h"

@@ -9,7 +9,7 @@
 #include "engine/fx/TextMeshLabel.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/storage/GameSettingsManager.h"
 
 namespace Korvel {

@@ -10,7 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/fx/MaterialPropertyBlock.h"
 #include "engine/scene/Component.h"
-#include "game/feedback/FeedbackEvents.h"
+#include "game/cues/FeedbackEvents.h"
 
 namespace engine {
 class Renderer;

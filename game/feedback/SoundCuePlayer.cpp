@@ -2,9 +2,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/data/Codecs.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
 #include "game/feedback/AudioManager.h"
+#include "game/hub/LevelController.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel {
 

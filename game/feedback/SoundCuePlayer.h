@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/feedback/FeedbackEvents.h"
+#include "game/cues/FeedbackEvents.h"
 
 namespace engine {
 class AudioClip;

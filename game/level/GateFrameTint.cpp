@@ -2,7 +2,7 @@
 
 #include "engine/data/Codecs.h"
 #include "engine/fx/Material.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel {
 

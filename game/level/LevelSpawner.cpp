@@ -11,7 +11,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel {
 

@@ -8,7 +8,7 @@
 #include "engine/fx/MaterialPropertyBlock.h"
 #include "engine/fx/Renderer.h"
 #include "engine/scene/Object.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 #include "game/level/ExtensionMethods.h"
 
 namespace Korvel {

@@ -8,7 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/feedback/FeedbackEvents.h"
+#include "game/cues/FeedbackEvents.h"
 #include "game/objects/CollectibleController.h"
 #include "game/objects/EnemyUIController.h"
 #include "game/objects/RunContext.h"

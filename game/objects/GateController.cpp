@@ -8,7 +8,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/feedback/FeedbackEvents.h"
+#include "game/cues/FeedbackEvents.h"
 #include "game/objects/RunContext.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ProjectileController.h"

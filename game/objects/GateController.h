@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/objects/GateType.h"
+#include "game/core/GateType.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -1,8 +1,8 @@
 #include "game/objects/RunContext.h"
 
-#include "game/core/GameMotor.h"
-#include "game/core/LevelData.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelData.h"
+#include "game/hub/LevelManager.h"
 #include "game/player/PlayerController.h"
 
 namespace Korvel::RunContext {

@@ -1,6 +1,8 @@
 // The runner's links to the level's objects and to the object pool: the attack animation of an
 // enemy it runs into, whether a gate is a special gate, and taking and returning blades. Kept in
-// one place so that the player code reads the level objects and the pool through four calls.
+// one place so that the player code reads the level objects and the pool through four calls. They
+// are defined in game/level/PlayerLinks.cpp, above the objects and the pool, so that player/
+// includes neither.
 #pragma once
 
 #include <string>

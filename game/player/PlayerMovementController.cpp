@@ -6,7 +6,7 @@
 #include "engine/path/PathFollower.h"
 #include "engine/path/PathSpline.h"
 #include "engine/scene/Object.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/player/MovementMath.h"
 #include "game/player/PlayerController.h"
 

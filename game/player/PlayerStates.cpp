@@ -2,7 +2,7 @@
 #include "game/player/PlayerStates.h"
 
 #include "engine/core/Log.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ProjectileThrower.h"
 

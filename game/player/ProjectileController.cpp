@@ -8,8 +8,8 @@
 #include "engine/rope/Rope.h"
 #include "engine/rope/RopeConnection.h"
 #include "engine/scene/Object.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 #include "game/player/BladeModels.h"
 #include "game/upgrades/UpgradesManager.h"
 

@@ -10,8 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Object.h"
-#include "game/feedback/FeedbackEvents.h"
-#include "game/feedback/HapticsHelper.h"
+#include "game/cues/FeedbackEvents.h"
+#include "game/cues/HapticsHelper.h"
 #include "game/player/ProjectileController.h"
 #include "game/player/ProjectileThrower.h"
 

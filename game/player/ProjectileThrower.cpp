@@ -7,7 +7,7 @@
 #include "engine/fx/LineRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerMovementController.h"

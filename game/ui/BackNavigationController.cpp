@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/ui/CheatMenuController.h"
 #include "game/ui/PauseMenuController.h"
 #include "game/ui/SettingsMenuController.h"

@@ -4,7 +4,7 @@
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Operations.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 #include "game/player/ProjectileThrower.h"
 #include "game/ui/PauseMenuController.h"
 

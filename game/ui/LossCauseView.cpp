@@ -4,9 +4,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
-#include "game/feedback/FeedbackEvents.h"
+#include "game/cues/FeedbackEvents.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel {
 

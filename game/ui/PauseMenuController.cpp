@@ -6,7 +6,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Operations.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/ui/CheatMenuController.h"
 #include "game/ui/CoachController.h"
 #include "game/ui/SettingsMenuController.h"

@@ -4,7 +4,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/View.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/CheatMenuController.h"
 #include "game/ui/SettingsMenuController.h"

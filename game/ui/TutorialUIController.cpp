@@ -2,8 +2,8 @@
 
 #include "engine/data/Codecs.h"
 #include "engine/scene/Object.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel {
 

@@ -2,7 +2,7 @@
 
 #include "engine/data/Codecs.h"
 #include "engine/ui/View.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 
 namespace Korvel {
 

@@ -10,8 +10,8 @@
 #include "engine/ui/Operations.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 #include "game/upgrades/UpgradesManager.h"
 
 namespace Korvel {

@@ -4,7 +4,7 @@
 #include "engine/data/Codecs.h"
 #include "engine/ui/Operations.h"
 #include "engine/ui/View.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/ui/ScreenVisit.h"
 #include "game/ui/ViewVisibility.h"
 

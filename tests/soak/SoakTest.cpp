@@ -17,7 +17,7 @@
 #include "app/session/Session.h"
 #include "engine/input/Input.h"
 #include "engine/input/PressHook.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "tests/engine/store/TempDirectory.h"
 
 #if defined(__SANITIZE_ADDRESS__)

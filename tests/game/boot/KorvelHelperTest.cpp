@@ -11,8 +11,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "game/boot/KorvelHelper.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 
 namespace {
 

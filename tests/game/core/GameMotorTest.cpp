@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "tests/game/core/FlowScene.h"
 
 namespace Korvel {

@@ -16,8 +16,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/MemoryStore.h"
-#include "game/core/GameMotor.h"
 #include "game/feedback/AudioManager.h"
+#include "game/hub/GameMotor.h"
 #include "game/storage/GameSettingsManager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/haptics/Haptics.h"
-#include "game/feedback/HapticsHelper.h"
+#include "game/cues/HapticsHelper.h"
 #include "tests/game/core/FlowScene.h"
 
 namespace Korvel {

@@ -17,7 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Text.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 #include "tests/support/ColourVision.h"
 
 namespace Korvel {

@@ -11,7 +11,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/fx/Material.h"
 #include "engine/scene/Scene.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 #include "tests/support/ColourVision.h"
 
 namespace Korvel {

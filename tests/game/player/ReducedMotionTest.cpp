@@ -13,8 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelController.h"
+#include "game/hub/LevelManager.h"
 #include "game/player/CameraController.h"
 
 namespace {

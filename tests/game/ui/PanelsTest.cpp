@@ -8,7 +8,7 @@
 #include "engine/platform/Focus.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/feedback/FeedbackEvents.h"
+#include "game/cues/FeedbackEvents.h"
 #include "game/ui/SettingsMenuController.h"
 #include "game/ui/UpgradeMenuController.h"
 #include "game/upgrades/UpgradesManager.h"

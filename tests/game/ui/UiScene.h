@@ -24,8 +24,8 @@
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/UiHooks.h"
 #include "engine/ui/View.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 
 namespace Korvel::testing {
 

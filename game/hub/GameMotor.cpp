@@ -1,4 +1,4 @@
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 
 #include <string>
 

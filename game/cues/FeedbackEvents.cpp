@@ -1,4 +1,4 @@
-#include "game/feedback/FeedbackEvents.h"
+#include "game/cues/FeedbackEvents.h"
 
 namespace Korvel {
 

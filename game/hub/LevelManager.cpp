@@ -1,4 +1,4 @@
-#include "game/core/LevelManager.h"
+#include "game/hub/LevelManager.h"
 
 #include <cstdio>
 #include <optional>
@@ -12,9 +12,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/analytics/AnalyticsManager.h"
-#include "game/core/GameMotor.h"
 #include "game/core/IListExtensions.h"
-#include "game/feedback/HapticsHelper.h"
+#include "game/cues/HapticsHelper.h"
+#include "game/hub/GameMotor.h"
 #include "game/level/LevelSpawner.h"
 #include "game/level/PoolingManager.h"
 #include "game/player/CameraController.h"

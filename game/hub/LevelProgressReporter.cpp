@@ -1,13 +1,13 @@
-#include "game/core/LevelProgressReporter.h"
+#include "game/hub/LevelProgressReporter.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/data/Codecs.h"
 #include "engine/scene/Object.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelController.h"
+#include "game/hub/LevelManager.h"
 #include "game/player/PlayerController.h"
 
 namespace Korvel {

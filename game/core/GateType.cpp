@@ -1,4 +1,4 @@
-#include "game/objects/GateType.h"
+#include "game/core/GateType.h"
 
 namespace Korvel {
 

@@ -1,4 +1,4 @@
-#include "game/feedback/HapticsHelper.h"
+#include "game/cues/HapticsHelper.h"
 
 #include "engine/data/Codecs.h"
 #include "engine/haptics/Haptics.h"

@@ -13,8 +13,8 @@
 #include "engine/fx/Material.h"
 #include "engine/scene/Component.h"
 #include "game/core/Delegate.h"
-#include "game/core/LevelController.h"
-#include "game/core/LevelData.h"
+#include "game/hub/LevelController.h"
+#include "game/hub/LevelData.h"
 #include "game/level/LevelTheme.h"
 
 namespace Korvel {

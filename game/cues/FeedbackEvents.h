@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Forward.h"
 #include "game/core/Delegate.h"
-#include "game/objects/GateType.h"
+#include "game/core/GateType.h"
 
 namespace Korvel {
 

@@ -1,4 +1,4 @@
-#include "game/core/LevelController.h"
+#include "game/hub/LevelController.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Saturating.h"
 #include "engine/data/Codecs.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/core/GameMotor.h"
+#include "game/hub/GameMotor.h"
 #include "game/storage/StorageKeys.h"
 #include "game/storage/StoredValues.h"
 #include "game/upgrades/UpgradesManager.h"

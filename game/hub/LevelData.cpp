@@ -1,4 +1,4 @@
-#include "game/core/LevelData.h"
+#include "game/hub/LevelData.h"
 
 #include <string>
 
@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/FloatText.h"
-#include "game/core/GameMotor.h"
-#include "game/core/LevelManager.h"
+#include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 #include "game/storage/InventoryManager.h"
 #include "game/storage/PlayerStatsManager.h"
 #include "game/storage/StorageKeys.h"
