@@ -195,7 +195,14 @@ def check(root, suggest=False):
 
 
 def picture(targets):
-    """The declared targets as a Mermaid flowchart: one box per layer, an arrow per declared edge."""
+    """The declared targets as a Mermaid flowchart: one box per layer, an arrow per declared edge that
+    no longer path of declared edges implies (so the picture stays readable), and the UPWARD edges
+    dotted."""
+    by_name = {t.name: t for t in targets}
+
+    def implied(t, d):
+        return any(o != d and reaches(by_name, o, d) for o in t.depends)
+
     layers = {}
     for t in targets:
         layers.setdefault(t.folder.split("/")[0], []).append(t)
@@ -210,7 +217,8 @@ def picture(targets):
     for layer in ("app", "game", "engine"):
         for t in layers.get(layer, []):
             for d in t.depends:
-                out.append(f"  {t.name} --> {d}")
+                if not implied(t, d):
+                    out.append(f"  {t.name} --> {d}")
     for layer in ("app", "game", "engine"):
         for t in layers.get(layer, []):
             for u in t.upward:
