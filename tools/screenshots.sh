@@ -32,9 +32,9 @@ for theme in desert:0 dusk:1 meadow:2 glacier:3; do
     SEED=${theme#*:} shot "theme-${theme%:*}" 95 "20 down 0.5 0.75\n" --scene game --data-dir "$tmp/data"
 done
 
-# A kill on level 1: the blade's cut with its damage number and the burst.
+# A kill on level 1: the first throw's cut with its damage number and the burst.
 fresh
-SEED=7 shot hit 301 "20 down 0.5 0.6\n40 up\n270 down 0.5 0.6\n290 up\n" --scene game --data-dir "$tmp/data"
+SEED=7 shot hit 60 "20 down 0.5 0.6\n40 up\n" --scene game --data-dir "$tmp/data"
 
 # The HUD on a 360 x 640 phone (at two device pixels per CSS pixel) during a run.
 fresh
@@ -42,13 +42,14 @@ fresh
 "$bin" store set diamond int 12345 --data-dir "$tmp/data" >/dev/null
 SIZE=720x1280 shot phone-360 200 "20 down 0.5 0.75\n21 up\n" --scene game --data-dir "$tmp/data"
 
-# The first level's coach: the blade is back with an enemy in reach, time slows and a hand asks for
-# a tap; and the lose panel's line on what stopped the runner (a player the coach no longer helps).
+# The first level's coach: the finger has held the aim at full power with the first enemy in reach,
+# time slows and it says RELEASE; and the lose panel's line on what stopped the runner (a player the
+# coach no longer helps, who never lets go).
 fresh
-SEED=7 shot coach 300 "20 down 0.5 0.6\n21 up\n" --scene game --data-dir "$tmp/data"
+SEED=7 shot coach 90 "20 down 0.5 0.6\n" --scene game --data-dir "$tmp/data"
 fresh
 "$bin" store set Stats_TutorialPlayed int 1 --data-dir "$tmp/data" >/dev/null
-SEED=7 shot lose 380 "20 down 0.5 0.6\n" --scene game --data-dir "$tmp/data"
+SEED=7 shot lose 210 "20 down 0.5 0.6\n" --scene game --data-dir "$tmp/data"
 
 # Three languages: the main view (after the run's exit button) and an aim with the gates ahead on
 # level 4, in Japanese, German and Russian (the stored language setting, as the settings panel keeps it).

@@ -80,7 +80,7 @@ TEST(LayoutBounds, OutOfBoundsValuesFailValidateAndTheGameWithOneMessage) {
          "laneDistance: expected a number from 0 to 100, got -2"},
         {"too many rows", "levels/level01.json", R"("levelChunks": [)",
          "\"levelChunks\": [" + Repeat(row, 1000), "levelChunks: expected at most 1000 entries, got "},
-        {"too many lanes", "levels/level01.json", R"([null, "@Diamond", null])",
+        {"too many lanes", "levels/level01.json", R"([null, "@Enemy", null])",
          "[" + Repeat("null, ", 16) + "null]",
          "levelChunks/0/obstacleChunks: expected at most 16 entries, got 17"},
         {"start far ahead", "scenes/game/level.json", R"("startPosition": [0, 0, 30])",

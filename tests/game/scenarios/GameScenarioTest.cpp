@@ -1,11 +1,12 @@
 // The real game scene (assets/scenes/game.json) through the headless runner with the scripts of
 // tests/scenarios/game: starting a run, the throw cycle, a loss against a standing enemy, a win in
 // the gauntlet, the gates that add blades, diamonds, the camera rig, the stored play statistics
-// and the byte-for-byte repeatability of a whole game. Seed 7, 60 frames a second.
+// and the byte-for-byte repeatability of a whole game. The loss and the gates play on layouts of
+// their own (tests/scenarios/game/*_levels.json), the win on the authored level 1. Seed 7, 60
+// frames a second.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -13,18 +14,15 @@
 
 #include "app/cli/StoreCommand.h"
 #include "app/headless/HeadlessRunner.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/scene/SceneLoading.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/HeadlessRun.h"
+#include "tests/support/LevelsFixture.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
 const std::string kSource = TB_SOURCE_DIR;
-
-using tests::ReadAll;
 
 struct GameRun : tests::HeadlessRun {
     // The n-th dump of a component type or an object name, in order.
@@ -56,27 +54,6 @@ float Z(const Json& dump) {
 
 class GameScenarioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // With gateRun set, the game scene has level 1's layout replaced by the gate run.
-        engine::SceneManager::SetSceneReader(
-            [this](const std::string& name, engine::Scene& scene, std::string& error) {
-                engine::LoadResult result;
-                if (name == "game" && gateRun_) {
-                    std::string text = ReadAll(kSource + "/assets/scenes/game.json");
-                    const std::string levels = "assets/scenes/game/levels.json";
-                    text.replace(text.find(levels), levels.size(), "tests/scenarios/game/gate_levels.json");
-                    engine::LoadOptions options;
-                    options.assetRoot = kSource;
-                    result = engine::LoadSceneText(text, scene, "assets/scenes/gates.json", options);
-                } else {
-                    result = engine::LoadNamedScene(engine::SceneManager::assetRoot(), name, scene);
-                }
-                error = result.error;
-                return result.ok;
-            });
-    }
-    void TearDown() override { engine::SceneManager::SetSceneReader(nullptr); }
-
     void Store(const std::string& key, const std::string& kind, const std::string& value) {
         std::ostringstream out, err;
         ASSERT_EQ(RunStoreCommand({"set", key, kind, value}, data(), out, err), 0) << err.str();
@@ -99,9 +76,18 @@ protected:
         return run;
     }
 
+    // A player who holds from the start and never throws, on levels whose first lane enemy stands
+    // past a lying diamond (tests/scenarios/game/lose.script).
+    GameRun PlayTheLoss() {
+        levels_.Use("tests/scenarios/game/late_enemy_levels.json");
+        GameRun run = Play("lose");
+        levels_.Use("");
+        return run;
+    }
+
     engine::testing::TempDirectory dir_;
     int runs_ = 0;
-    bool gateRun_ = false;
+    tests::LevelsFixture levels_;
 };
 
 TEST_F(GameScenarioTest, APressStartsTheRun) {
@@ -138,7 +124,7 @@ TEST_F(GameScenarioTest, AHoldAndReleaseThrowsAndTheBladeComesBackAboutFourSecon
 
 TEST_F(GameScenarioTest, RunningIntoAStandingEnemyFailsTheLevel) {
     Uncoached();
-    const GameRun run = Play("lose");
+    const GameRun run = PlayTheLoss();
     ASSERT_EQ(run.code, 0) << run.err;
     const int dead = run.FrameOf("Player entered DeadState");
     EXPECT_GT(dead, 200);
@@ -159,7 +145,7 @@ TEST_F(GameScenarioTest, RunningIntoAStandingEnemyFailsTheLevel) {
 
 TEST_F(GameScenarioTest, ALyingDiamondAddsToTheRunAndToTheStoredTotalAtTheEnd) {
     Uncoached();
-    const GameRun run = Play("lose");
+    const GameRun run = PlayTheLoss();
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string count = "/UI/Play/Diamonds/Count";
     EXPECT_EQ(run.Dump(count, 0)["components"]["Text"]["text"], "0");
@@ -175,7 +161,7 @@ TEST_F(GameScenarioTest, ALyingDiamondAddsToTheRunAndToTheStoredTotalAtTheEnd) {
 
 TEST_F(GameScenarioTest, TheCameraTrailsTheRunnerAndIsResetOnANewGame) {
     Uncoached();
-    const GameRun run = Play("lose");
+    const GameRun run = PlayTheLoss();
     ASSERT_EQ(run.code, 0) << run.err;
     const Json start = run.Dump("CameraRig", 0);
     const std::vector<float> offset =
@@ -236,11 +222,11 @@ TEST_F(GameScenarioTest, WonAndLostGamesAreCountedInTheStoredStatistics) {
     EXPECT_EQ(afterWin.value("Stats_PlayedGamesCount", Json()), 1);
     EXPECT_EQ(afterWin.value("Stats_MaxFinishedLevel", Json()), 1);
     EXPECT_EQ(afterWin.value("Stats_LastFinishedLevel", Json()), 1);
-    EXPECT_GE(afterWin.value("diamond", 0), 2) << "the two lying diamonds of level 1";
+    EXPECT_GE(afterWin.value("diamond", 0), 2) << "level 1's lying diamonds";
     EXPECT_TRUE(won.Logged("UpdatePlayerStats level:1"));
 
     // The same store then loses level 2: one more played game, the finished levels unchanged.
-    const GameRun lost = Play("lose");
+    const GameRun lost = PlayTheLoss();
     ASSERT_EQ(lost.code, 0) << lost.err;
     const Json afterLoss = lost.Stored(0);
     EXPECT_EQ(afterLoss.value("Stats_PlayedGamesCount", Json()), 2);
@@ -251,7 +237,7 @@ TEST_F(GameScenarioTest, WonAndLostGamesAreCountedInTheStoredStatistics) {
 }
 
 TEST_F(GameScenarioTest, DualShotThenSpreadShotGatesGiveFourBlades) {
-    gateRun_ = true;
+    levels_.Use("tests/scenarios/game/gate_levels.json");
     const GameRun run = Play("gates");
     ASSERT_EQ(run.code, 0) << run.err;
     const Json dual = run.Dump("ProjectileThrower", 0)["fields"];

@@ -1,5 +1,7 @@
 // The first level's coach through the headless runner on the game scene, with the scripts of
-// tests/scenarios/coach (and the game's win script): the tap prompt and the release prompt, each
+// tests/scenarios/coach (and the game's win script). The prompts play on a level 1 whose first lane
+// enemy stands beyond the first throw (tests/scenarios/game/late_enemy_levels.json), the win and
+// the idle run on the authored one: the tap prompt and the release prompt, each
 // slowing game time without stopping it and giving it back on the frame after the finger acts; a
 // pause over a prompt (frozen, then slowed again after the resume); the stored counter that turns the coach
 // off once level 1 has been won; and a run in which the coach never prompts, which plays frame for frame as
@@ -14,6 +16,7 @@
 #include "app/cli/StoreCommand.h"
 #include "tests/engine/store/TempDirectory.h"
 #include "tests/support/HeadlessRun.h"
+#include "tests/support/LevelsFixture.h"
 
 namespace {
 
@@ -50,8 +53,9 @@ protected:
     }
     std::string data() const { return dir_ / "data"; }
 
-    // script: a path under tests/scenarios.
-    CoachRun Play(const std::string& script) {
+    // script: a path under tests/scenarios; levels: a levels fixture ("" = the authored levels).
+    CoachRun Play(const std::string& script, const std::string& levels = kLateEnemy) {
+        levels_.Use(levels);
         const std::string tag = std::to_string(runs_++);
         const std::string log = dir_ / (tag + ".log");
         const std::string trace = dir_ / (tag + ".trace");
@@ -63,8 +67,11 @@ protected:
         return run;
     }
 
+    static constexpr const char* kLateEnemy = "tests/scenarios/game/late_enemy_levels.json";
+
     engine::testing::TempDirectory dir_;
     int runs_ = 0;
+    tests::LevelsFixture levels_;
 };
 
 TEST_F(CoachScenarioTest, TheTapPromptSlowsTimeUntilTheFingerGoesDown) {
@@ -120,7 +127,7 @@ TEST_F(CoachScenarioTest, APauseFreezesTimeOverThePromptAndTheResumeSlowsItAgain
 }
 
 TEST_F(CoachScenarioTest, WinningLevelOneStoresThatTheCoachIsNoLongerNeeded) {
-    const CoachRun won = Play("game/win");
+    const CoachRun won = Play("game/win", "");
     ASSERT_EQ(won.code, 0) << won.err;
     ASSERT_GE(won.FrameOf("Player entered LevelWinState"), 0);
     const Json stored = won.Nth("store", 0)["entries"];
@@ -147,9 +154,9 @@ TEST_F(CoachScenarioTest, ALossOnLevelOneKeepsTheCoach) {
 }
 
 TEST_F(CoachScenarioTest, WhileTheCoachIsIdleTheRunIsTheSameFrameForFrame) {
-    const CoachRun coached = Play("coach/idle");
+    const CoachRun coached = Play("coach/idle", "");
     Store("Stats_TutorialPlayed", "1");
-    const CoachRun plain = Play("coach/idle");
+    const CoachRun plain = Play("coach/idle", "");
     ASSERT_EQ(coached.code, 0) << coached.err;
     ASSERT_EQ(plain.code, 0) << plain.err;
     EXPECT_EQ(coached.Dump("CoachController")["fields"]["coaching"], true);
