@@ -38,21 +38,15 @@ protected:
     std::string data() const { return dir_ / "data"; }
 
     ScenarioRun Play(const std::string& script, bool dev = false) {
-        const std::string log = dir_ / (script + ".log");
-        const std::string trace = dir_ / (script + ".trace");
-        std::vector<std::string> args = {"--headless",
-                                         "--scene",
-                                         "game",
-                                         "--seed",
-                                         "7",
-                                         "--data-dir",
-                                         data(),
-                                         "--log",
-                                         log,
-                                         "--trace",
-                                         trace,
-                                         "--script",
-                                         kSource + "/tests/scenarios/ui/" + script + ".script"};
+        return PlayFile(kSource + "/tests/scenarios/ui/" + script + ".script", script, dev);
+    }
+    // scriptPath: any script file; tag names the run's log and trace.
+    ScenarioRun PlayFile(const std::string& scriptPath, const std::string& tag, bool dev = false) {
+        const std::string log = dir_ / (tag + ".log");
+        const std::string trace = dir_ / (tag + ".trace");
+        std::vector<std::string> args = {"--headless", "--scene",  "game",    "--seed", "7",
+                                         "--data-dir", data(),     "--log",   log,      "--trace",
+                                         trace,        "--script", scriptPath};
         if (dev) args.push_back("--dev");
         ScenarioRun run;
         static_cast<tests::HeadlessRun&>(run) = tests::RunAndRead(args, log, trace);
@@ -148,6 +142,29 @@ TEST_F(UiScenarioTest, UnaffordableCardShakesAndTheRestOfThePanelStartsTheRun) {
     EXPECT_EQ(run.Nth("dump", 0, "/UI/Play/UpgradePanel")["active"], false);
     EXPECT_EQ(run.Stored(0, "diamond"), 9);
     EXPECT_TRUE(run.Stored(0, "DamageLevel").is_null());
+}
+
+// With the panel up, the run's first press may land anywhere in the lower half of the screen, where a
+// thumb rests when the player looks at the runner: no card stands there, so each of these presses
+// starts the run.
+TEST_F(UiScenarioTest, APressInTheLowerHalfStartsTheRunWithThePanelUp) {
+    Store("Stats_MaxFinishedLevel", "1");
+    Store("diamond", "9");
+    const struct {
+        float x, y;
+    } presses[] = {{0.5f, 0.56f}, {0.5f, 0.86f}, {0.185f, 0.86f}, {0.815f, 0.86f},
+                   {0.3f, 0.6f},  {0.7f, 0.92f}, {0.5f, 0.97f},   {0.1f, 0.75f}};
+    int n = 0;
+    for (const auto& p : presses) {
+        const std::string tag = "press" + std::to_string(n++);
+        std::ofstream(dir_ / (tag + ".script")) << "40 dump /UI/Play/UpgradePanel\n40 down " << p.x << " "
+                                                << p.y << "\n42 up\n43 dump PlayerController\n43 quit\n";
+        const ScenarioRun run = PlayFile(dir_ / (tag + ".script"), tag);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.Nth("dump", 0, "/UI/Play/UpgradePanel")["active"], true) << p.x << " " << p.y;
+        EXPECT_EQ(Field(run.Nth("dump", 0, "PlayerController"), "", "CurrentState"), "RunState")
+            << p.x << " " << p.y;
+    }
 }
 
 TEST_F(UiScenarioTest, AudioAndHapticsButtons) {
