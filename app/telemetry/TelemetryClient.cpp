@@ -157,16 +157,19 @@ void TelemetryClient::Frame(double now) {
     const bool send = mode_ == Mode::Sharing && !sending_ && schedule_.Due(now);
     const bool save = now >= nextSave_;
     if (!send && !save) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (save) nextSave_ = now + kSaveInterval;
-    if (!send && !unsaved_) return;
-    unsaved_ = false;
-    saveWanted_ = true;
-    if (send) {
-        sendWanted_ = true;
-        sending_ = true;
-        sentAt_ = now;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (save) nextSave_ = now + kSaveInterval;
+        if (!send && !unsaved_) return;
+        unsaved_ = false;
+        saveWanted_ = true;
+        if (send) {
+            sendWanted_ = true;
+            sending_ = true;
+            sentAt_ = now;
+        }
     }
+    // Woken outside the lock, so the worker does not wake only to wait for it.
     wake_.notify_one();
 }
 
