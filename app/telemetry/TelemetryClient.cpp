@@ -53,6 +53,12 @@ std::vector<std::string> UnsettledCrashes(const std::string& dir, const std::str
     return names;
 }
 
+// The language the game speaks; before it has chosen one, the fallback it would speak.
+std::string Language() {
+    const std::string& language = engine::locale::Locale::language();
+    return language.empty() ? engine::locale::Locale::kFallback : language;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -84,7 +90,7 @@ TelemetryClient::TelemetryClient(const TelemetrySetup& setup, std::unique_ptr<Te
         if (!installPath.empty()) std::ofstream(installPath, std::ios::trunc) << installId_ << "\n";
     }
     sessionId_ = RandomId(16);
-    origin_ = {sessionId_, setup_.build, setup_.platform, engine::locale::Locale::language()};
+    origin_ = {sessionId_, setup_.build, setup_.platform, Language()};
     nextSave_ = engine::Time::realtimeSinceStartup() + kSaveInterval;
     focused_ = engine::Focus::hasFocus();
 
@@ -130,7 +136,7 @@ void TelemetryClient::Send(std::string_view service, std::string_view event, con
         waiting_.push_back(std::move(line));
         return;
     }
-    origin_.locale = engine::locale::Locale::language();
+    origin_.locale = Language();
     std::lock_guard<std::mutex> lock(mutex_);
     incoming_.push_back({origin_, std::move(line)});
     unsaved_ = true;

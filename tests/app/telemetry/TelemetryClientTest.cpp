@@ -88,6 +88,7 @@ TEST_F(TelemetryClientTest, ACollectorThatIsDownThenUpGetsEveryEventOnceInOrder)
     EXPECT_EQ(batches[0].envelope["session"], client->sessionId());
     EXPECT_EQ(batches[0].envelope["build"], "test-build");
     EXPECT_EQ(batches[0].envelope["platform"], "headless");
+    EXPECT_EQ(batches[0].envelope["locale"], "en"); // no language chosen yet: the fallback
     EXPECT_EQ(batches[0].events[0]["service"], "standard");
     EXPECT_EQ(batches[0].events[0]["args"], Json::array({1}));
     EXPECT_TRUE(batches[0].events[0]["t"].is_number());
