@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/telemetry/TelemetryClient.h"
+#include "engine/EngineScope.h"
 #include "engine/analytics/Analytics.h"
-#include "engine/core/EngineScope.h"
 #include "engine/core/Time.h"
 #include "engine/store/MemoryStore.h"
 
