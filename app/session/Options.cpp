@@ -109,7 +109,7 @@ const OptionRow kOptions[] = {
      [](RunOptions& o, const std::string& v) { return o.session.scriptPath = v, std::string(); }},
     {"--log", "FILE", kRuns, "the debug log, one line per message, exactly as written",
      [](RunOptions& o, const std::string& v) { return o.session.logPath = v, std::string(); }},
-    {"--trace", "FILE", kRuns,
+    {"--trace", "FILE", kRuns | kWeb,
      "JSON lines {\"frame\":F,\"kind\":K,...}: log dump store analytics haptic sfx...",
      [](RunOptions& o, const std::string& v) { return o.session.tracePath = v, std::string(); }},
     {"--record", "FILE", kRuns, "write the whole run's recording (replay it with --replay)",

@@ -194,8 +194,9 @@ void Session::SetUpRecording() {
         record_ = std::make_unique<RecordingWriter>();
     }
     if (options_.crashRing) {
-        // Two minutes of frames, in at most a megabyte.
-        ring_ = std::make_unique<RecordingWriter>(120.0, 1u << 20);
+        // Two minutes of frames, in at most a megabyte (or every frame).
+        ring_ = options_.ringWholeRun ? std::make_unique<RecordingWriter>()
+                                      : std::make_unique<RecordingWriter>(120.0, 1u << 20);
         std::string directory;
         if (!options_.logPath.empty())
             directory = std::filesystem::absolute(options_.logPath).parent_path().string();

@@ -80,6 +80,8 @@ struct SessionOptions {
     // The last two minutes of frames kept in memory and written as crash-<time>.replay next to
     // the log (or in the data directory) when the run crashes.
     bool crashRing = false;
+    // The ring keeps the whole run instead (the web page's ?record).
+    bool ringWholeRun = false;
     // A replay's store: the data directory's store is emptied and starts with exactly these.
     std::optional<std::vector<engine::StoreEntry>> startStore;
     // The collector to send play data to (empty: nothing is sent, nothing asked), and whether the
@@ -139,7 +141,7 @@ public:
     // Writes the recording (--record) once the run is over; false, with message(), when it
     // cannot. The destructor writes it too when nobody did.
     bool FinishRecording();
-    // The crash ring (null without SessionOptions::crashRing).
+    // The crash ring (null without SessionOptions::crashRing); the web page saves and offers it.
     const RecordingWriter* crashRing() const { return ring_.get(); }
 
 private:

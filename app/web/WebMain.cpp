@@ -7,7 +7,11 @@
 // for a timer-driven frame rate instead of the display's (for headless browsers, whose animation
 // frames come only when they paint), and fix the drawing quality, which otherwise adapts to the
 // measured frame times (engine/platform/FrameQuality.h):
-// tetherblade.html?scene=NAME&seed=N&dev&fps=N&quality=full|low
+// tetherblade.html?scene=NAME&seed=N&dev&fps=N&quality=full|low&record&trace
+//
+// Every session is recorded (app/web/WebRecordings.h): the last two minutes, or with ?record the
+// whole session; ?trace writes the run's trace to /trace.jsonl in the page's memory, where
+// tb_trace_text() reads it (the browser tests compare it with a native replay's).
 //
 // The page's life: a hidden page pauses the game as focus loss does (one more frame runs at once so
 // the pause takes effect and shows) and stops the frame loop until the page is visible again;
@@ -32,6 +36,7 @@
 
 #include "app/session/Options.h"
 #include "app/session/Session.h"
+#include "app/web/WebRecordings.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -166,6 +171,8 @@ bool PageParameter(const char* name, std::string& value) {
     return true;
 }
 
+constexpr const char* kTracePath = "/trace.jsonl";
+
 // The page's address as command-line words, parsed by the same table as every other entry point.
 std::vector<std::string> PageArguments() {
     std::vector<std::string> args;
@@ -173,6 +180,7 @@ std::vector<std::string> PageArguments() {
     for (const char* name : {"scene", "seed"})
         if (PageParameter(name, value)) args.insert(args.end(), {std::string("--") + name, value});
     if (PageParameter("dev", value)) args.push_back("--dev");
+    if (PageParameter("trace", value)) args.insert(args.end(), {"--trace", kTracePath});
     return args;
 }
 
@@ -191,6 +199,23 @@ PlatformHooks WebHooks(web::WebConsoleSink& console) {
     hooks.languages = web::BrowserLanguages;
     return hooks;
 }
+
+} // namespace
+
+// The run's trace (?trace) as written so far.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_trace_text() {
+    static std::string text;
+    text.clear();
+    if (std::FILE* file = std::fopen(kTracePath, "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text.c_str();
+}
+
+namespace {
 
 // Everything one page's game owns; made once and kept for the life of the page.
 struct WebGame {
@@ -218,6 +243,7 @@ struct WebGame {
     bool awake = false;          // the wake lock is asked for
     bool campaignWanted = false; // the campaign's later levels were asked for on progress
     int framesSinceProgressLook = 0;
+    bool recordingsShown = false; // the developer menu's download list
 };
 
 // The campaign's later levels are fetched once the player has finished this many levels (five
@@ -255,13 +281,15 @@ void RunFrame(WebGame& game) {
     game.session->BeginFrame();
     game.canvas.PumpEvents();
     const double nowMs = emscripten_get_now();
-    const double dt = (nowMs - game.lastMs) / 1000.0;
+    // Whole microseconds: as exact to replay, and short in a recording.
+    const double dt = std::round((nowMs - game.lastMs) * 1000.0) / 1e6;
     game.session->Step(dt);
     game.lastMs = nowMs;
     if (game.quality.AddFrame(dt)) {
         const double ratio = std::max(1.0, game.fullRatio - kRatioStep * game.quality.level());
         game.canvas.SetPixelRatioCap(ratio);
-        Log::Engine("web: drawing at " + std::to_string(ratio).substr(0, 4) + " device pixels per CSS pixel");
+        Log::Machine("web: drawing at " + std::to_string(ratio).substr(0, 4) +
+                     " device pixels per CSS pixel");
     }
     if (game.session->exitCode() != exitcode::kDone) {
         Fail(game.session->message());
@@ -274,6 +302,10 @@ void RunFrame(WebGame& game) {
     }
     game.page.WantBack(Platform::backWanted());
     game.page.StartScreen(Platform::startScreenShown());
+    if (Platform::developerMenuOpen() != game.recordingsShown) {
+        game.recordingsShown = !game.recordingsShown;
+        ShowWebRecordings(game.recordingsShown);
+    }
     if (game.contextLost) return;
     const int w = game.canvas.drawableWidth(), h = game.canvas.drawableHeight();
     game.packs.Update();
@@ -322,12 +354,16 @@ void WatchPage(WebGame& game) {
     h.hidden = [&game] {
         game.hidden = true;
         Suspend(game);
+        SaveWebRecording();
     };
     h.shown = [&game] {
         game.hidden = false;
         Resume(game);
     };
-    h.leaving = [] { FrameOutputs::End(); };
+    h.leaving = [] {
+        FrameOutputs::End();
+        SaveWebRecording();
+    };
     // Sideways, the page shows its "turn your phone" screen: the game pauses as when hidden and
     // waits; upright again, it goes on (a paused run stays paused behind its overlay).
     h.turned = [&game](bool sideways) {
@@ -346,7 +382,7 @@ void WatchPage(WebGame& game) {
         game.canvas.Queue(key);
     };
     h.contextLost = [&game] {
-        Log::Engine("WebGL context lost; paused until it is restored");
+        Log::Machine("WebGL context lost; paused until it is restored");
         game.contextLost = true;
         Suspend(game);
         game.renderer.LoseContext();
@@ -357,7 +393,7 @@ void WatchPage(WebGame& game) {
             Fail("tetherblade: renderer: " + error);
             return;
         }
-        Log::Engine("WebGL context restored");
+        Log::Machine("WebGL context restored");
         game.contextLost = false;
         Resume(game);
     };
@@ -377,11 +413,15 @@ bool StartSession(WebGame& game) {
         return false;
     }
     parsed.options.session.logToStderr = false;
+    parsed.options.session.crashRing = true;
+    std::string record;
+    parsed.options.session.ringWholeRun = PageParameter("record", record);
     game.session = std::make_unique<Session>(std::move(parsed.options.session), WebHooks(game.console));
     if (!game.session->running()) {
         Fail(game.session->message());
         return false;
     }
+    StartWebRecordings(game.session->crashRing());
     return true;
 }
 
@@ -391,7 +431,7 @@ bool OpenCanvas(WebGame& game) {
         Fail("tetherblade: " + error);
         return false;
     }
-    Log::Engine("WebGL " + game.canvas.glDescription());
+    Log::Machine("WebGL " + game.canvas.glDescription());
     SetUpQuality(game);
     return true;
 }

@@ -8,6 +8,7 @@ bool g_developerMode = false;
 bool g_backWanted = false;
 bool g_reducedMotion = false;
 bool g_startScreen = false;
+bool g_developerMenu = false;
 
 } // namespace
 
@@ -29,6 +30,12 @@ bool Platform::startScreenShown() {
 void Platform::SetStartScreenShown(bool shown) {
     g_startScreen = shown;
 }
+bool Platform::developerMenuOpen() {
+    return g_developerMenu;
+}
+void Platform::SetDeveloperMenuOpen(bool open) {
+    g_developerMenu = open;
+}
 bool Platform::prefersReducedMotion() {
     return g_reducedMotion;
 }
@@ -48,6 +55,7 @@ void Platform::Reset() {
     g_backWanted = false;
     g_reducedMotion = false;
     g_startScreen = false;
+    g_developerMenu = false;
 }
 
 } // namespace engine

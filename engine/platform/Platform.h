@@ -1,7 +1,8 @@
 // What the running platform tells the engine and the game about itself: which platform it is and
 // whether developer mode (--dev) is on, set once by the entry point before the first scene loads;
 // and what the game tells the platform back: whether "back" (Escape, the phone's back gesture) has
-// something to do now, which the web page reads after each frame.
+// something to do now, which the web page reads after each frame, and whether its developer menu is
+// open.
 #pragma once
 
 namespace engine {
@@ -24,6 +25,10 @@ public:
     // web page offers its fullscreen button only then.
     static bool startScreenShown();
     static void SetStartScreenShown(bool shown);
+
+    // The game's developer menu is open; the web page lists its recordings for download then.
+    static bool developerMenuOpen();
+    static void SetDeveloperMenuOpen(bool open);
 
     // The player asked the system for less motion (a browser's prefers-reduced-motion); set by
     // the entry point, read with the game's own setting.

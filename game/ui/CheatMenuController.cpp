@@ -1,6 +1,7 @@
 #include "game/ui/CheatMenuController.h"
 
 #include "engine/data/Codecs.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Operations.h"
@@ -31,6 +32,7 @@ void CheatMenuController::ActivateCheatMenu() {
     if (clickCount < kPressesToOpen) return;
     if (cheatMenu) cheatMenu->SetActive(true);
     open_ = true;
+    engine::Platform::SetDeveloperMenuOpen(true);
     PauseMenuController::UpdateTimeScale(scene());
     for (engine::Object* other : otherUIElements)
         if (other) other->SetActive(false);
@@ -40,9 +42,14 @@ void CheatMenuController::ActivateCheatMenu() {
 void CheatMenuController::DeactivateCheatMenu() {
     if (cheatMenu) cheatMenu->SetActive(false);
     open_ = false;
+    engine::Platform::SetDeveloperMenuOpen(false);
     PauseMenuController::UpdateTimeScale(scene());
     for (engine::Object* other : otherUIElements)
         if (other) other->SetActive(true);
+}
+
+void CheatMenuController::OnDeactivate() {
+    if (open_) engine::Platform::SetDeveloperMenuOpen(false);
 }
 
 void CheatMenuController::IncreaseDiamond() {

@@ -1,6 +1,7 @@
 // CheatMenuController: the hidden developer menu. Its trigger opens it on every fifth press (game
 // time frozen, the rest of the interface hidden); its buttons add diamonds, pass the level, erase
-// every stored value and give the runner the two blade boosts.
+// every stored value and give the runner the two blade boosts. While it is open the platform is told
+// (engine::Platform::developerMenuOpen: the web page offers its recordings then).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,7 @@ public:
     void ActivateCheatMenu();
     void DeactivateCheatMenu();
     bool IsOpen() const { return open_; }
+    void OnDeactivate() override;
     void IncreaseDiamond();
     void PassLevel();
     void ClearAllStoredKeys();

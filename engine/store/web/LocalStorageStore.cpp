@@ -15,13 +15,17 @@
 
 // JavaScript bodies below: kept as written.
 // clang-format off
-// 1 when the item was written.
+// 1 when the item was written. When the storage is full the page may make room (Module.tbFreeStorage
+// drops the oldest of its recordings, which never stand in the way of the game's own items).
 EM_JS(int, tb_local_storage_set, (const char* key, const char* value), {
-    try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-        return 1;
-    } catch (e) {
-        return 0;
+    var k = UTF8ToString(key), v = UTF8ToString(value);
+    for (;;) {
+        try {
+            window.localStorage.setItem(k, v);
+            return 1;
+        } catch (e) {
+            if (!Module.tbFreeStorage || !Module.tbFreeStorage()) return 0;
+        }
     }
 });
 

@@ -1,0 +1,206 @@
+// The web build's recordings: a session played in the browser and replayed by the native headless
+// runner gives the same trace and store; a crash keeps its recording and the next start names it;
+// the developer menu downloads them; the browser keeps three and never at the cost of progress.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { gameShown, launch, openPhone, root, serve, sleep, waitForLine } from "./phone.mjs";
+
+const native = process.env.TB_NATIVE_HEADLESS || path.join(root, "build", "debug", "tetherblade_headless");
+
+let server, browser, scratch;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "tetherblade-web-replay-"));
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+const page = (query = "") => server.url + "tetherblade.html" + query;
+
+async function withPhone(query, body, options = {}) {
+  const phone = await openPhone(browser, page(query), options);
+  try {
+    await waitForLine(phone, gameShown);
+    await body(phone);
+  } finally {
+    await phone.context.close();
+  }
+}
+
+// A few seconds of play: the run started, an aim dragged across and a throw.
+async function play(phone) {
+  await phone.touch("touchStart", 195, 600);
+  for (let i = 0; i <= 10; i++) {
+    await phone.touch("touchMove", 150 + 9 * i, 600 - 12 * i);
+    await sleep(40);
+  }
+  await phone.touch("touchEnd");
+  await waitForLine(phone, /^Player entered RunState$/);
+  await waitForLine(phone, /^Projectile entered ThrowedState$/);
+  await sleep(500);
+}
+
+// This session's recording and trace, and the store's items, all read between the same two frames.
+const snapshot = (phone) => phone.page.evaluate(() => ({
+  recording: Module.ccall("tb_recording_text", "string", [], []),
+  trace: Module.ccall("tb_trace_text", "string", [], []),
+  store: Object.fromEntries(Object.keys(localStorage).filter((k) => k.startsWith("tetherblade."))
+    .map((k) => [k.slice("tetherblade.".length), localStorage.getItem(k)])),
+}));
+
+// The native replay of a recording: its trace and its final store as the web store writes items.
+function replayNatively(name, recording) {
+  const file = path.join(scratch, name + ".replay"), trace = path.join(scratch, name + ".trace");
+  const data = fs.mkdtempSync(path.join(scratch, name + "-data-"));
+  fs.writeFileSync(file, recording);
+  execFileSync(native, ["--headless", "--replay", file, "--trace", trace, "--data-dir", data], { stdio: ["ignore", "ignore", "pipe"] });
+  const listed = execFileSync(native, ["store", "list", "--data-dir", data], { encoding: "utf8" });
+  const store = {};
+  for (const line of listed.split("\n").filter(Boolean)) {
+    const [key, kind, ...value] = line.split("\t");
+    store[key] = kind[0] + ":" + value.join("\t");
+  }
+  return { trace: fs.readFileSync(trace, "utf8"), store };
+}
+
+// Floats as numbers: the two stores print them each in their own way.
+const sameStore = (a, b) => assert.deepEqual(
+  Object.fromEntries(Object.entries(a).map(([k, v]) => [k, v.startsWith("f:") ? Number(v.slice(2)) : v])),
+  Object.fromEntries(Object.entries(b).map(([k, v]) => [k, v.startsWith("f:") ? Number(v.slice(2)) : v])));
+
+const lastFrame = (trace) => JSON.parse(trace.trim().split("\n").pop()).frame;
+// The replay's trace is the page's up to the recording's last frame (the page's frames may have
+// gone on), then what the replay's teardown at that frame traces (the music stopping): the page
+// never tears down.
+function sameTrace(replayed, web, end) {
+  const lines = (t) => t.split("\n").filter(Boolean);
+  const expected = lines(web).filter((l) => JSON.parse(l).frame <= end);
+  const got = lines(replayed);
+  assert.deepEqual(got.slice(0, expected.length), expected);
+  const teardown = got.slice(expected.length);
+  assert.ok(teardown.every((l) => JSON.parse(l).frame === end && /"kind":"(music|sfx)"/.test(l)), teardown.join("\n"));
+}
+const endFrame = (recording) => Number(/^(\d+) end$/m.exec(recording)[1]);
+
+describe("recordings", () => {
+  for (const query of ["?trace", "?trace&record"]) {
+    test(`a session played in the browser (${query}) replays natively to the same trace and store`, async () => {
+      await withPhone(query, async (phone) => {
+        await play(phone);
+        const web = await snapshot(phone);
+        assert.match(web.recording, /^tetherblade-replay 1 build \S+ seed \d+ scene boot platform web /);
+        assert.ok(/^\d+ [dm] /m.test(web.recording), "the touches are in the recording");
+        const replayed = replayNatively("session" + query.length, web.recording);
+        assert.equal(lastFrame(replayed.trace), endFrame(web.recording));
+        sameTrace(replayed.trace, web.trace, endFrame(web.recording));
+        sameStore(replayed.store, web.store);
+      });
+    });
+  }
+
+  const crashes = [
+    ["an abort", () => setTimeout(() => abort("a failed check"))],
+    ["an uncaught error in the game's code", () => setTimeout(() => Module._tb_probe(0x7ffffff0))],
+  ];
+  for (const [name, crash] of crashes) {
+    test(`${name} keeps the recording, the next start names it and it replays to the crash`, async () => {
+      const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+      try {
+        const phone = await openPhone(browser, page("?trace"), { context });
+        await waitForLine(phone, gameShown);
+        await play(phone);
+        const before = await snapshot(phone);
+        await phone.page.evaluate(crash);
+        const said = await waitForLine(phone, /^tetherblade: crashed \(.*\); the run's recording is kept in this browser as crash-[0-9.-]+\.replay/);
+        const file = /as (crash-[0-9.-]+\.replay)/.exec(said)[1];
+        assert.ok(phone.problems.length > 0, "the crash reached the page");
+        const kept = await phone.page.evaluate((f) => localStorage.getItem("tbreplay." + f), file);
+        assert.ok(endFrame(kept) >= endFrame(before.recording));
+        const web = await snapshot(phone); // the game's memory is still readable
+        const replayed = replayNatively("crash" + name.length, kept);
+        assert.equal(lastFrame(replayed.trace), endFrame(kept));
+        sameTrace(replayed.trace, web.trace, endFrame(kept));
+        await phone.page.close();
+
+        const next = await openPhone(browser, page(), { context });
+        await waitForLine(next, gameShown);
+        await waitForLine(next, new RegExp("^tetherblade: the last run crashed; its recording is " + file.replace(/\./g, "\\.")));
+        await next.page.close();
+        const again = await openPhone(browser, page(), { context });
+        await waitForLine(again, gameShown);
+        assert.ok(!again.lines.some((l) => /the last run crashed/.test(l)), "the crash was named twice");
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  // Three stored recordings from earlier sessions, and the storage filled to the brim around them.
+  const fullStorage = () => {
+    if (sessionStorage.getItem("filled")) return;
+    sessionStorage.setItem("filled", "1");
+    const big = "x".repeat(1 << 20);
+    for (const when of ["20260101-000000.000", "20260102-000000.000", "20260103-000000.000"])
+      localStorage.setItem("tbreplay.session-" + when + ".replay", "tetherblade-replay 1 " + big);
+    try {
+      for (let i = 0; ; i++) localStorage.setItem("other-site-item-" + i, big);
+    } catch (e) {}
+    try {
+      for (let i = 0; ; i++) localStorage.setItem("other-small-item-" + i, "x".repeat(1000));
+    } catch (e) {}
+  };
+
+  test("a full storage gives the game's progress the recordings' room, and three recordings at most are kept", async () => {
+    await withPhone("?dev", async (phone) => {
+      await phone.touch("touchStart", 195, 600);
+      await sleep(300);
+      await phone.touch("touchEnd");
+      await waitForLine(phone, /^Player entered RunState$/);
+      await phone.page.keyboard.press("w"); // a win writes progress
+      await waitForLine(phone, /GameMotor.FinishGame/);
+      await sleep(300);
+      assert.equal(await phone.page.evaluate(() => localStorage.getItem("tetherblade.Stats_MaxFinishedLevel")), "i:1");
+      assert.equal(await phone.page.isVisible("#storeNotice"), false);
+      await phone.page.evaluate(() => {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+      const kept = await phone.page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("tbreplay.")));
+      assert.ok(kept.length <= 3, kept.join(" "));
+      assert.ok(!kept.includes("tbreplay.session-20260101-000000.000.replay"), "the oldest recording was kept");
+      const others = await phone.page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith("other-")).length);
+      assert.ok(others > 0, "another item was removed");
+    }, { before: fullStorage });
+  });
+
+  test("the developer menu lists this session and the stored ones for download", async () => {
+    const stored = () => localStorage.setItem("tbreplay.session-20260101-000000.000.replay", "tetherblade-replay 1 earlier");
+    await withPhone("", async (phone) => {
+      // The menu's hidden trigger along the top right corner of the start screen, pressed five times.
+      for (let i = 0; i < 5; i++) {
+        await phone.touch("touchStart", 330, 5);
+        await sleep(120);
+        await phone.touch("touchEnd");
+        await sleep(120);
+      }
+      const list = phone.page.locator("#tbRecordings");
+      await list.waitFor({ state: "visible" });
+      const buttons = await list.locator("button").allTextContents();
+      assert.deepEqual(buttons, ["this session", "session-20260101-000000.000.replay"]);
+      for (const [label, start] of [["this session", /^tetherblade-replay 1 build \S+ seed \d+ scene boot platform web /],
+        ["session-20260101-000000.000.replay", /^tetherblade-replay 1 earlier$/]]) {
+        const [download] = await Promise.all([phone.page.waitForEvent("download"), list.locator("button", { hasText: label }).click()]);
+        assert.match(download.suggestedFilename(), /^session-[0-9.-]+\.replay$/);
+        assert.match(fs.readFileSync(await download.path(), "utf8"), start);
+      }
+    }, { before: stored });
+  });
+});
