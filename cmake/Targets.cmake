@@ -114,8 +114,8 @@ tb_target(app_cli              app/cli
     DEPENDS app_balance app_headless app_levels app_session engine_audio engine_core engine_data engine_locale
         engine_scene engine_store engine_store_sqlite)
 tb_target(app_desktop          app/desktop
-    DEPENDS app_session app_telemetry engine_audio_openal engine_core engine_locale engine_platform_sdl engine_render
-        engine_render_gl engine_render_raster engine_scene
+    DEPENDS app_headless app_session app_telemetry engine_audio_openal engine_core engine_locale
+        engine_platform_sdl engine_render engine_render_gl engine_render_raster engine_scene
     LIBS SDL2::SDL2)
 tb_target(app_node             app/node             DEPENDS app_headless app_session)
 tb_target(app_web              app/web

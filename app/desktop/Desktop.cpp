@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/desktop/DesktopReplay.h"
 #include "app/desktop/DesktopView.h"
 #include "app/desktop/FrameClock.h"
 #include "app/desktop/FrameStats.h"
@@ -117,6 +118,7 @@ int RunDesktop(const std::vector<std::string>& args) {
     RunOptionsParse parsed = ParseRunOptions(args, RunMode::Window);
     if (!parsed.ok) return Fail("tetherblade: " + parsed.error + "\n" + UsageText(), exitcode::kUsage);
     RunOptions& o = parsed.options;
+    if (!o.replay.empty()) return RunDesktopReplay(std::move(o));
     const bool shooting = !o.screenshot.empty();
     if (shooting) {
         if (!o.session.frames) o.session.frames = kScreenshotFrame;

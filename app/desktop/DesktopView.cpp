@@ -1,5 +1,6 @@
 #include "app/desktop/DesktopView.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "app/desktop/Screenshot.h"
@@ -46,10 +47,10 @@ void DesktopView::LogGl() const {
     if (!window_.glDescription().empty()) Log::Machine("OpenGL " + window_.glDescription());
 }
 
-void DesktopView::Show(std::unique_ptr<ViewArt> art) {
+void DesktopView::Show(std::unique_ptr<ViewArt> art, bool viewer) {
     art_ = std::move(art);
     if (!art_->fontWarning.empty()) Log::Warn(art_->fontWarning);
-    window_.Show();
+    window_.Show(!viewer);
 }
 
 bool DesktopView::FinishRenderer(std::string& error) {
@@ -62,18 +63,31 @@ std::string DesktopView::rendererError() const {
     return renderer_.worldError().empty() ? std::string() : "renderer: " + renderer_.worldError();
 }
 
-DrawTimes DesktopView::Draw() {
+DrawTimes DesktopView::Draw(std::string_view badge) {
     DrawTimes times;
     const Clock::time_point buildStart = Clock::now();
     const int w = window_.drawableWidth(), h = window_.drawableHeight();
     const Vec2 viewport(static_cast<float>(w), static_cast<float>(h));
     art_->packs.Update();
     art_->draw.Build(SceneManager::scenes(), viewport, list_);
+    if (!badge.empty()) AddBadge(badge, viewport);
     const Clock::time_point submitStart = Clock::now();
     times.calls = renderer_.Render(list_, art_->atlas, w, h);
     times.build = SecondsBetween(buildStart, submitStart);
     times.submit = SecondsBetween(submitStart, Clock::now());
     return times;
+}
+
+void DesktopView::AddBadge(std::string_view text, Vec2 viewport) {
+    const float size = std::max(14.0f, viewport.y / 40.0f), pad = size / 3.0f;
+    std::vector<render::GlyphQuad> glyphs;
+    Vec2 extent;
+    art_->font.Layout(text, size, glyphs, extent);
+    const Vec2 origin(pad * 2.0f, pad * 2.0f + art_->font.ascent(size));
+    list_.AddUiQuad(Vec2(pad, pad), Vec2(pad * 3.0f + extent.x, pad * 3.0f + art_->font.lineHeight(size)),
+                    art_->atlas.white().uv, Color(0.75f, 0.08f, 0.08f, 0.85f));
+    for (const render::GlyphQuad& g : glyphs)
+        list_.AddUiQuad(origin + g.min, origin + g.max, g.uv, Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 bool DesktopView::WriteScreenshot(const std::string& path) {

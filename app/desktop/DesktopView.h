@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/sdl/SdlWindow.h"
@@ -49,14 +50,18 @@ public:
     bool StartVideo(std::string& error) { return window_.StartVideo(error); }
     // The GL description to the log, when a context was made (whether or not the renderer started).
     void LogGl() const;
-    void Show(std::unique_ptr<ViewArt> art);
+    // A viewer's window (a replay) keeps its size and events from the game.
+    void Show(std::unique_ptr<ViewArt> art, bool viewer = false);
 
     // This frame's window events into the input (after the session's BeginFrame).
     void PumpEvents() { window_.PumpEvents(); }
+    // A viewer's frame: the names of the keys pressed are appended to keys, nothing reaches the game.
+    void PumpViewerEvents(std::vector<std::string>& keys) { window_.PumpViewerEvents(keys); }
     bool quitRequested() const { return window_.quitRequested(); }
+    void Quit() { window_.RequestQuit(); }
 
-    // Draws the scenes into the back buffer.
-    DrawTimes Draw();
+    // Draws the scenes into the back buffer, with badge (if any) in a box at the top left over them.
+    DrawTimes Draw(std::string_view badge = {});
     // The renderer's programs the first frame did not need, built after it is on screen.
     bool FinishRenderer(std::string& error);
     // Why the renderer cannot draw the world (empty while it can).
@@ -67,6 +72,8 @@ public:
     size_t meshInstances() const { return list_.instances.size(); }
 
 private:
+    void AddBadge(std::string_view text, Vec2 viewport);
+
     sdl::SdlWindow window_;
     gl::GlRenderer renderer_;
     std::unique_ptr<ViewArt> art_;

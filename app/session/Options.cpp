@@ -119,10 +119,11 @@ const OptionRow kOptions[] = {
      [](RunOptions& o, const std::string& v) { return Telemetry(o, v, true); }},
     {"--telemetry-ask", "URL", kRuns, "the collector at URL as a build's own: the player is asked first",
      [](RunOptions& o, const std::string& v) { return Telemetry(o, v, false); }},
-    {"--replay", "FILE", kHeadless, "play a recording with its own scene, seed, store and frame times",
+    {"--replay", "FILE", kRuns,
+     "play a recording with its own scene, seed, store and frame times (window: Space pauses, Right steps)",
      [](RunOptions& o, const std::string& v) { return o.replay = v, std::string(); }},
-    {"--until", "FRAME", kHeadless, "--replay: stop after frame FRAME", Until},
-    {"--strict", nullptr, kHeadless, "--replay: refuse a recording made by another build",
+    {"--until", "FRAME", kRuns, "--replay: stop after frame FRAME (the window holds it)", Until},
+    {"--strict", nullptr, kRuns, "--replay: refuse a recording made by another build",
      [](RunOptions& o, const std::string&) { return o.strict = true, std::string(); }},
     {"--dev", nullptr, kRuns | kWeb, "developer mode: debug keys and the developer menu",
      [](RunOptions& o, const std::string&) { return o.session.developerMode = true, std::string(); }},
@@ -225,6 +226,7 @@ RunOptionsParse ParseRunOptions(const std::vector<std::string>& args, RunMode mo
         for (const char* own : {"--scene", "--seed", "--dt", "--frames", "--script", "--dev"})
             if (seen.count(own))
                 return fail(std::string(own) + " is not taken with --replay: the recording brings its own");
+        if (seen.count("--screenshot")) return fail("--screenshot is not taken with --replay");
     }
     result.ok = true;
     return result;

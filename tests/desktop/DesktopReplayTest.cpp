@@ -2,7 +2,8 @@
 // headless runner: the recording (--record) gives the window's trace and final store byte for byte,
 // and its log but for the machine's own notes (the GL driver). A window's run killed by a fatal
 // signal leaves crash-<time>.replay next to its log, which replays to the frame of the crash; the
-// next start says where it is. Skipped when xvfb-run is not installed.
+// next start says where it is. The window's own replay (--replay in the window) plays a recording to
+// its end with the headless replay's trace. Skipped when xvfb-run is not installed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -114,6 +115,16 @@ TEST_F(DesktopReplay, AWindowsRunReplaysHeadlessToItsTraceAndStore) {
     ASSERT_EQ(std::system((list + (dir_ / "h").string() + " >" + (dir_ / "h.store").string()).c_str()), 0);
     EXPECT_NE(ReadAll(dir_ / "d.store").find("Level"), std::string::npos);
     EXPECT_EQ(ReadAll(dir_ / "h.store"), ReadAll(dir_ / "d.store"));
+
+    // The same recording played in the window, on its own frame times, to its end: the trace of the
+    // headless replay, and the log less the window's GL note.
+    const std::string viewer = "cd " + src + " && " + kWindow + TB_BINARY + " --replay " +
+                               (dir_ / "run.replay").string() + " --trace " + (dir_ / "w.trace").string() +
+                               " --log " + (dir_ / "w.log").string() + " >" + (dir_ / "w.err").string() +
+                               " 2>&1";
+    ASSERT_EQ(ExitCode(std::system(viewer.c_str())), 0) << ReadAll(dir_ / "w.err");
+    EXPECT_EQ(ReadAll(dir_ / "w.trace"), trace);
+    EXPECT_EQ(WithoutMachineNotes(ReadAll(dir_ / "w.log")), ReadAll(dir_ / "h.log"));
 }
 
 // The last frame a trace names.

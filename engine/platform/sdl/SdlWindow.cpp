@@ -155,7 +155,8 @@ void SdlWindow::SetIcon(int width, int height, const std::vector<uint8_t>& rgba)
     SDL_FreeSurface(surface);
 }
 
-void SdlWindow::Show() {
+void SdlWindow::Show(bool sizeToInput) {
+    sizeToInput_ = sizeToInput;
     SDL_ShowWindow(window_);
     RefreshSize();
 }
@@ -174,7 +175,25 @@ void SdlWindow::RefreshSize() {
         drawW_ = winW_;
         drawH_ = winH_;
     }
-    Input::SetScreenSize(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
+    if (sizeToInput_) Input::SetScreenSize(Vec2(static_cast<float>(drawW_), static_cast<float>(drawH_)));
+}
+
+void SdlWindow::PumpViewerEvents(std::vector<std::string>& keys) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            quit_ = true;
+        } else if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                 e.window.event == SDL_WINDOWEVENT_RESIZED)) {
+            RefreshSize();
+        } else if (e.type == SDL_KEYDOWN) {
+            if (e.key.keysym.sym == SDLK_F11) {
+                ToggleFullscreen();
+            } else if (std::string name = KeyName(e.key.keysym.sym); !name.empty()) {
+                keys.push_back(std::move(name));
+            }
+        }
+    }
 }
 
 Vec2 SdlWindow::ToPixels(float x, float y) const {

@@ -2,7 +2,8 @@
 // all the driver offers), portrait 540x960 by default, resizable, high-DPI aware, vsync, F11 for
 // fullscreen. Each frame it pumps SDL's events into engine::Input (the left mouse button and the
 // first real finger are the primary touch; SDL's synthetic touch/mouse duplicates are off), the
-// focus into engine::Focus and the close button into quitRequested().
+// focus into engine::Focus and the close button into quitRequested(). A window that only shows a
+// run (a replay) keeps its events from the game instead: PumpViewerEvents hands back the keys.
 #pragma once
 
 #include <cstdint>
@@ -38,12 +39,15 @@ public:
     // loads the GL functions. Touches nothing of the engine's state: the input hears of the
     // window at Show.
     bool Open(const WindowOptions& options, std::string& error);
-    // Puts the window on screen and gives its size to engine::Input.
-    void Show();
+    // Puts the window on screen and gives its size to engine::Input (unless it is a viewer's).
+    void Show(bool sizeToInput = true);
     void Close();
 
     // Feeds this frame's events to engine::Input (call after Input::BeginFrame).
     void PumpEvents();
+    // The viewer's pump: only the close button, resizing and F11 act; the names of the keys pressed
+    // are appended to keys. Nothing reaches engine::Input or engine::Focus.
+    void PumpViewerEvents(std::vector<std::string>& keys);
     void Present();
     void ToggleFullscreen();
     // The window's icon (title bar, task switcher): width x height RGBA pixels, top row first.
@@ -68,6 +72,7 @@ private:
     bool videoStarted_ = false;
     bool gles_ = false;
     bool quit_ = false;
+    bool sizeToInput_ = true;
     bool mouseDown_ = false;
     long long primaryFinger_ = -1;
     bool fingerDown_ = false;
