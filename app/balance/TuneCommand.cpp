@@ -11,6 +11,7 @@
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 constexpr int kMaxAttempts = 20;   // the campaign's limit of tries at a level
 constexpr double kMaxNovice = 6.0; // the novice's median attempts a level may ask
 constexpr uint64_t kCheckFirstSeed = 1000001;
+constexpr size_t kFinalists = 3; // candidates a level measured again before the choice
 // A strong enemy keeps its authored 18 health points; the others have the level number x 0.7, as
 // many from level 26 on.
 constexpr int kStrongEasierFrom = 26;
@@ -38,6 +40,10 @@ struct TuneOptions {
     int seeds = 16, confirmSeeds = 40, checkSeeds = 100, workers = 0;
     uint64_t seed = 1;
     bool checkOnly = false;
+    std::set<int> only; // --only: these levels of the range alone (empty: every one)
+    bool Tunes(int level) const {
+        return level >= first && level <= last && (only.empty() || only.count(level));
+    }
 };
 
 bool ParseInt(const std::string& s, long long& v) {
@@ -60,7 +66,17 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, TuneOptio
         if (i + 1 >= args.size()) return a + " needs a value";
         const std::string& v = args[++i];
         long long n = 0;
-        if (a == "--levels") {
+        if (a == "--only") {
+            o.only.clear();
+            std::stringstream list(v);
+            std::string item;
+            while (std::getline(list, item, ','))
+                if (!ParseInt(item, n) || n < 1 || n > 999)
+                    return "--only takes levels as 20,25,31";
+                else
+                    o.only.insert(static_cast<int>(n));
+            if (o.only.empty()) return "--only takes levels as 20,25,31";
+        } else if (a == "--levels") {
             const size_t dash = v.find('-');
             long long lo = 0, hi = 0;
             if (dash == std::string::npos || !ParseInt(v.substr(0, dash), lo) ||
@@ -116,8 +132,11 @@ double MedianAttempts(double p) {
     return kMaxAttempts + 1;
 }
 
+// The farther of the two policies from its target counts most: a level is in the band when both
+// are, and the middle of a band leaves the most room for the next sweep's luck.
 double Score(const Measure& m, const CurvePoint& t) {
-    double s = std::abs(m.expert - t.expertWin) + std::abs(m.casual - t.casualWin);
+    const double e = std::abs(m.expert - t.expertWin), c = std::abs(m.casual - t.casualWin);
+    double s = std::max(e, c) + 0.25 * (e + c);
     if (m.noviceAttempts > kMaxNovice) s += 1.0 + (m.noviceAttempts - kMaxNovice) / kMaxNovice;
     return s + 0.05 * std::abs(m.noviceAttempts - t.noviceAttempts) / kMaxNovice;
 }
@@ -210,6 +229,11 @@ private:
             cmd += " --scheduler '" + o_.cluster + "'";
         else
             cmd += " --workers " + std::to_string(o_.workers);
+        // Jobs a task: each task starts the program once, so short jobs go in chunks, as many
+        // chunks as keep every worker busy to the end (about eight a worker).
+        const size_t perTask =
+            std::max<size_t>(1, jobs.size() / (static_cast<size_t>(std::max(1, o_.workers)) * 8));
+        cmd += " --chunk " + std::to_string(perTask);
         cmd += " '" + file.string() + "' --out '" + dir.string() + "'";
         if (std::system(cmd.c_str()) != 0) {
             err_ << "tune: the cluster run failed: " << cmd << "\n";
@@ -268,6 +292,12 @@ Candidate Propose(int level, double difficulty, double strongShare, uint64_t lay
     return c;
 }
 
+// A level file's rows, without the header comment and the name (which differ from file to file).
+std::string LayoutBody(const std::string& text) {
+    const size_t start = text.find("\"levelChunks\"");
+    return start == std::string::npos ? std::string() : text.substr(start);
+}
+
 std::string Fixed(double v, int digits) {
     char text[32];
     std::snprintf(text, sizeof text, "%.*f", digits, v);
@@ -290,6 +320,7 @@ bool Check(const TuneOptions& o, const std::map<int, CurvePoint>& curve,
     std::vector<Job> jobs;
     std::vector<int> order;
     for (int level = o.first; level <= o.last; ++level) {
+        if (!o.Tunes(level)) continue;
         auto it = texts.find(level);
         AddMeasureJobs(jobs, level, curve.at(level), it == texts.end() ? "" : it->second, kCheckFirstSeed,
                        o.checkSeeds);
@@ -309,7 +340,9 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (const auto problem = Parse(args, o)) {
         err << "tetherblade balance tune: " << *problem << "\n"
             << "usage: tetherblade balance tune --levels A-B --curve FILE --out DIR [--seeds N] [--seed S]\n"
-            << "           [--confirm-seeds N] [--check-seeds N] [--levels-out DIR] [--check-only] [-j N | "
+            << "           [--confirm-seeds N] [--check-seeds N] [--levels-out DIR] [--only L,L,...] "
+               "[--check-only]\n"
+            << "           [-j N | "
                "--cluster local|tcp://HOST:PORT]\n";
         return 2;
     }
@@ -333,7 +366,7 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::map<int, Candidate> chosen;
     if (!o.checkOnly) {
         // Round 1: a grid of difficulties, each on a layout of its own; round 2: new layouts close to
-        // the two best; round 3: the four best measured again on other seeds, and that measure alone
+        // the two best; round 3: the best few measured again on other seeds, and that measure alone
         // chooses, so that the choice does not go to a layout that was lucky once.
         std::map<int, std::vector<Candidate>> all;
         auto byScore = [](const Candidate& a, const Candidate& b) { return a.score < b.score; };
@@ -341,11 +374,12 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             std::vector<Job> jobs;
             std::vector<std::pair<int, size_t>> owners; // (level, index in all[level])
             for (int level = o.first; level <= o.last; ++level) {
+                if (!o.Tunes(level)) continue;
                 const CurvePoint& t = curve.at(level);
                 std::vector<Candidate>& cs = all[level];
                 if (round == 2) {
                     std::stable_sort(cs.begin(), cs.end(), byScore);
-                    for (size_t i = 0; i < std::min<size_t>(4, cs.size()); ++i) {
+                    for (size_t i = 0; i < std::min<size_t>(kFinalists, cs.size()); ++i) {
                         owners.push_back({level, i});
                         AddMeasureJobs(jobs, level, t, cs[i].text, 100001, o.confirmSeeds);
                     }
@@ -357,12 +391,12 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 if (round == 0) {
                     // All strong where they are the easier enemies, none where the others are.
                     const double easier = level >= kStrongEasierFrom ? 1.0 : 0.0;
-                    for (int i = 0; i < 4; ++i)
+                    for (int i = 0; i < 6; ++i)
                         for (double strong : {easier, 0.5})
-                            ds.push_back({-0.25 + 0.2 * i, strong});
+                            ds.push_back({-0.25 + 0.15 * i, strong});
                 } else {
                     std::stable_sort(cs.begin(), cs.end(), byScore);
-                    for (size_t b = 0; b < 2; ++b)
+                    for (size_t b = 0; b < std::min<size_t>(2, cs.size()); ++b)
                         for (double dd : {-0.06, 0.0, 0.06})
                             ds.push_back({std::clamp(cs[b].difficulty + dd, -0.25, 1.0),
                                           std::clamp(cs[b].knobs.strongShare + (dd > 0   ? -0.1
@@ -391,22 +425,32 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
             if (round == 2) // only the measured again may be chosen
                 for (auto& [level, cs] : all)
-                    for (size_t i = 4; i < cs.size(); ++i)
+                    for (size_t i = kFinalists; i < cs.size(); ++i)
                         cs[i].score += 100.0;
         }
-        // The closest per level, never the same layout as the level before.
+        // The closest per level, never the same layout as a neighbour: the level before as chosen
+        // here, or (a level not tuned this time) its file in the levels folder, and so the level after.
         std::ofstream tune(fs::path(o.out) / "tune.csv");
         tune << "level,difficulty,layout_seed,expert,casual,novice,novice_attempts,score,chosen\n";
-        const levels::Layout* previous = nullptr;
+        auto neighbour = [&](int level) -> std::string {
+            if (auto it = chosen.find(level); it != chosen.end()) return LayoutBody(it->second.text);
+            std::ifstream in(fs::path(o.levelsOut) / levels::LevelFileName(level), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            return LayoutBody(text.str());
+        };
         for (int level = o.first; level <= o.last; ++level) {
+            if (!o.Tunes(level)) continue;
             std::vector<Candidate>& cs = all[level];
             std::stable_sort(cs.begin(), cs.end(),
                              [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+            const std::string before = neighbour(level - 1),
+                              after = o.Tunes(level + 1) ? "" : neighbour(level + 1);
             size_t pick = 0;
-            while (previous && pick + 1 < cs.size() && cs[pick].layout.rows == previous->rows)
+            while (pick + 1 < cs.size() &&
+                   (LayoutBody(cs[pick].text) == before || LayoutBody(cs[pick].text) == after))
                 ++pick;
             chosen[level] = cs[pick];
-            previous = &chosen[level].layout;
             for (size_t i = 0; i < cs.size(); ++i) {
                 const Candidate& c = cs[i];
                 tune << level << ',' << Fixed(c.difficulty, 2) << ',' << c.layoutSeed << ','

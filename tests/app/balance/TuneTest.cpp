@@ -115,4 +115,57 @@ TEST(Tune, TheSameSeedGivesTheSameLevelsAndTheFiguresAreWritten) {
     EXPECT_NE(e.str().find("levels 1-15 are authored"), std::string::npos);
 }
 
+// A tune of some levels of a range (--only) writes those alone and never picks the layout a
+// neighbour left untouched already has.
+TEST(Tune, OnlyTheNamedLevelsAreTunedAndNoneTakesAnUntouchedNeighboursLayout) {
+    engine::testing::TempDirectory dir;
+    const std::string curve = std::string(TB_SOURCE_DIR) + "/tools/campaign/curve.csv";
+    const fs::path levels = dir / "levels";
+    fs::create_directories(levels);
+    std::ofstream(levels / "level016.json") << "// level 16\n{\"levelChunks\": [16]}\n";
+    auto tune = [&](const std::string& out) {
+        std::ostringstream o, e;
+        EXPECT_EQ(balance::RunTune({"--levels",
+                                    "16-18",
+                                    "--only",
+                                    "17",
+                                    "--curve",
+                                    curve,
+                                    "--out",
+                                    dir / out,
+                                    "--levels-out",
+                                    levels.string(),
+                                    "--seeds",
+                                    "1",
+                                    "--confirm-seeds",
+                                    "1",
+                                    "--check-seeds",
+                                    "1",
+                                    "-j",
+                                    "2",
+                                    "--seed",
+                                    "4"},
+                                   o, e),
+                  0)
+            << e.str();
+        const std::string text = Read(levels / "level017.json");
+        return text.substr(text.find("\"levelChunks\""));
+    };
+    const std::string first = tune("a");
+    EXPECT_EQ(Read(levels / "level016.json"), "// level 16\n{\"levelChunks\": [16]}\n");
+    EXPECT_FALSE(fs::exists(levels / "level018.json"));
+    EXPECT_EQ(Read(dir / "a/tune.csv").find("\n16,"), std::string::npos);
+    // The same search again, with its first choice already level 18's layout.
+    std::ofstream(levels / "level018.json")
+        << "// level 18\n{\"type\": \"LevelSpawnerData\", \"name\": \"Level018\", "
+        << "\"fields\": {\"laneDistance\": 2, \"walkLength\": 0, " << first;
+    EXPECT_NE(tune("b"), first);
+
+    std::ostringstream o, e;
+    EXPECT_EQ(
+        balance::RunTune({"--levels", "16-18", "--only", "17,x", "--curve", curve, "--out", dir / "c"}, o, e),
+        2);
+    EXPECT_NE(e.str().find("--only takes levels"), std::string::npos) << e.str();
+}
+
 } // namespace
