@@ -36,6 +36,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # HTTP/1.1: a browser revalidates by ETag only with a 1.1 answer (and keeps the connection).
     protocol_version = "HTTP/1.1"
     root = "."
+    page = PAGE
     quiet = False
 
     def do_GET(self):
@@ -47,7 +48,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def send(self, body):
         path = self.path.split("?", 1)[0].split("#", 1)[0]
         if path == "/":
-            path = "/" + PAGE
+            path = "/" + self.page
         parts = [p for p in path.split("/") if p]
         if any(p in ("..", ".") or p.startswith(".") for p in parts):
             return self.send_error(404)
@@ -91,10 +92,12 @@ def main():
     parser.add_argument("--port", type=int, default=8000)
     parser.add_argument("--bind", default="127.0.0.1", help="address to listen on (0.0.0.0: every network)")
     parser.add_argument("--quiet", action="store_true", help="no line per request")
+    parser.add_argument("--page", default=PAGE, help="the file served for / (the figures' baseline page: baseline.html)")
     args = parser.parse_args()
-    if not os.path.isfile(os.path.join(args.dir, PAGE)):
-        sys.exit("serve: %s has no %s; build it with ./dev web" % (args.dir, PAGE))
+    if not os.path.isfile(os.path.join(args.dir, args.page)):
+        sys.exit("serve: %s has no %s; build it with ./dev web" % (args.dir, args.page))
     Handler.root = os.path.abspath(args.dir)
+    Handler.page = args.page
     Handler.quiet = args.quiet
     try:
         server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)

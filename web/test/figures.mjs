@@ -25,6 +25,8 @@ const baseline = process.env.TB_BASELINE || path.join(buildDir, "baseline");
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const percentile = (xs, p) => { const s = [...xs].sort((a, b) => a - b); return s[Math.min(s.length - 1, Math.floor(s.length * p))]; };
+// Where a long run is, on stderr (the figures go to stdout).
+const progress = (text) => process.stderr.write(`figures: ${text}\n`);
 const longTasks = () => {
   window.tbLongTasks = [];
   new PerformanceObserver((list) => { for (const e of list.getEntries()) window.tbLongTasks.push(e.duration); })
@@ -94,13 +96,19 @@ const pages = [
   { name: "baseline", dir: baseline, file: "baseline.html", ready: (p) => waitForLine(p, /baseline: first frame/) },
 ];
 const browser = await launch();
-const servers = await Promise.all(pages.map((p) => serve(p.dir)));
+const servers = await Promise.all(pages.map((p) => serve(p.dir, p.file.split("?")[0])));
 try {
   const visits = pages.map(() => []);
   for (let run = 0; run < runs; run++) // alternating, so that the machine's load falls on all alike
-    for (let i = 0; i < pages.length; i++) visits[i].push(await firstVisit(browser, servers[i], pages[i].file, pages[i].ready));
+    for (let i = 0; i < pages.length; i++) {
+      progress(`first visit ${run + 1}/${runs} of ${pages[i].name}`);
+      visits[i].push(await firstVisit(browser, servers[i], pages[i].file, pages[i].ready));
+    }
   const played = [];
-  for (let i = 0; i < pages.length; i++) played.push(await play(browser, servers[i], pages[i].file, pages[i].ready));
+  for (let i = 0; i < pages.length; i++) {
+    progress(`playing ${pages[i].name} at 1x, 4x and 6x CPU`);
+    played.push(await play(browser, servers[i], pages[i].file, pages[i].ready));
+  }
   for (let i = 0; i < pages.length; i++) {
     const v = visits[i], p = played[i];
     console.log(`${pages[i].name}:`);

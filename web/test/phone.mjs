@@ -13,10 +13,10 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "..", "..");
 export const buildDir = process.env.TB_WEB_BUILD || path.join(root, "build", "web");
 
-// Serves dir on a free loopback port; resolves to { url, stop }.
-export function serve(dir = buildDir) {
+// Serves dir (page: the file served for /) on a free loopback port; resolves to { url, stop }.
+export function serve(dir = buildDir, page = "tetherblade.html") {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(root, "web", "serve.py"), "--dir", dir, "--port", "0", "--quiet"],
+    const server = spawn("python3", [path.join(root, "web", "serve.py"), "--dir", dir, "--port", "0", "--quiet", "--page", page],
       { stdio: ["ignore", "pipe", "inherit"] });
     let out = "";
     server.on("exit", (code) => reject(new Error("serve.py exited with " + code)));
