@@ -25,23 +25,29 @@ void BackNavigationController::OnDeactivate() {
     engine::Platform::SetBackWanted(false);
 }
 
+void BackNavigationController::FindPanels() const {
+    const uint64_t version = scene().structureVersion();
+    if (version == panelsVersion_) return;
+    developer_ = scene().FindComponent<CheatMenuController>(true);
+    settings_ = scene().FindComponent<SettingsMenuController>(true);
+    panelsVersion_ = version;
+}
+
 bool BackNavigationController::HasSomethingToDo() const {
-    const CheatMenuController* developer = scene().FindComponent<CheatMenuController>(true);
-    const SettingsMenuController* settings = scene().FindComponent<SettingsMenuController>(true);
-    if ((developer && developer->IsOpen()) || (settings && settings->IsOpen())) return true;
+    FindPanels();
+    if ((developer_ && developer_->IsOpen()) || (settings_ && settings_->IsOpen())) return true;
     const GameMotor* motor = GameMotor::Instance();
     return motor && (motor->GetState() == GameState::PAUSED || motor->IsPlaying());
 }
 
 void BackNavigationController::Back() {
-    if (CheatMenuController* developer = scene().FindComponent<CheatMenuController>(true);
-        developer && developer->IsOpen()) {
-        developer->DeactivateCheatMenu();
+    FindPanels();
+    if (developer_ && developer_->IsOpen()) {
+        developer_->DeactivateCheatMenu();
         return;
     }
-    if (SettingsMenuController* settings = scene().FindComponent<SettingsMenuController>(true);
-        settings && settings->IsOpen()) {
-        settings->DeactivateSettingsMenu();
+    if (settings_ && settings_->IsOpen()) {
+        settings_->DeactivateSettingsMenu();
         return;
     }
     GameMotor* motor = GameMotor::Instance();

@@ -7,9 +7,14 @@
 // then and otherwise lets it leave the page as usual.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Component.h"
 
 namespace Korvel {
+
+class CheatMenuController;
+class SettingsMenuController;
 
 class BackNavigationController : public engine::Component {
     TB_COMPONENT(BackNavigationController)
@@ -24,6 +29,14 @@ public:
     void Back();
     // Back would close, resume or pause something now.
     bool HasSomethingToDo() const;
+
+private:
+    // The scene's developer menu and settings panel, looked up again only when the scene's tree
+    // changed (asked every frame; a search of the whole tree each time was a good part of a frame).
+    void FindPanels() const;
+    mutable CheatMenuController* developer_ = nullptr;
+    mutable SettingsMenuController* settings_ = nullptr;
+    mutable uint64_t panelsVersion_ = UINT64_MAX;
 };
 
 } // namespace Korvel

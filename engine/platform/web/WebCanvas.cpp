@@ -15,10 +15,29 @@
 #include "engine/platform/Focus.h"
 #include "engine/render/gl/GlApi.h"
 
+// JavaScript bodies below: kept as written.
+// clang-format off
+// Sets *flag to 1 whenever the canvas's size on screen changes (a zoom too: it changes the CSS
+// pixels the canvas spans) and once at the start, so the
+// frame asks the page for the canvas's size only then: asking each frame made the browser work out
+// the page's layout each frame. Returns 0 where the browser has no ResizeObserver (then every
+// frame asks).
+EM_JS(int, tb_canvas_watch_size, (int* flag), {
+    HEAP32[flag >> 2] = 1;
+    if (typeof ResizeObserver === "undefined") return 0;
+    var canvas = document.getElementById("canvas");
+    if (!canvas) return 0;
+    new ResizeObserver(function () { HEAP32[flag >> 2] = 1; }).observe(canvas);
+    return 1;
+});
+// clang-format on
+
 namespace engine::web {
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+
+int g_sizeChanged = 1; // set by the page when the canvas's size on screen changes
 
 // The renderer's GL functions are Emscripten's own WebGL2 bindings, looked up by name from the
 // renderer's list.
@@ -211,6 +230,7 @@ bool WebCanvas::Open(std::string& error) {
 
     SetCallbacks(this);
     queue_.reserve(64);
+    watchingSize_ = tb_canvas_watch_size(&g_sizeChanged) != 0;
     RefreshSize();
     return true;
 }
@@ -221,7 +241,14 @@ double WebCanvas::FullPixelRatio() {
     return std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 2.0);
 }
 
+void WebCanvas::SetPixelRatioCap(double cap) {
+    ratioCap_ = cap;
+    g_sizeChanged = 1;
+}
+
 void WebCanvas::RefreshSize() {
+    if (watchingSize_ && !g_sizeChanged) return;
+    g_sizeChanged = 0;
     double cssW = 0.0, cssH = 0.0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
     cssW_ = cssW > 0.0 ? cssW : 1.0;

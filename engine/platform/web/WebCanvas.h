@@ -29,7 +29,7 @@ public:
 
     // Device pixels per CSS pixel at most (adaptive quality: down to 1); the device's own ratio,
     // itself capped at 2, stays the limit. Takes effect at the next PumpEvents.
-    void SetPixelRatioCap(double cap) { ratioCap_ = cap; }
+    void SetPixelRatioCap(double cap);
     // The device's pixel ratio as the canvas uses it at full quality (1 .. 2).
     static double FullPixelRatio();
 
@@ -56,6 +56,7 @@ private:
     intptr_t context_ = 0;
     int drawW_ = 0, drawH_ = 0;
     double ratioCap_ = 2.0;
+    bool watchingSize_ = false; // the page tells of size changes; otherwise each frame asks
     double cssW_ = 1.0, cssH_ = 1.0;
     std::vector<QueuedEvent> queue_;
     std::string glDescription_;

@@ -33,9 +33,13 @@ EM_JS(int, tb_page_listen_turn, (int on), {
     return Module.tbSideways.matches ? 1 : 0;
 });
 
-EM_JS(int, tb_page_reduced_motion, (), {
-    if (!Module.tbReducedMotion) Module.tbReducedMotion = window.matchMedia("(prefers-reduced-motion: reduce)");
-    return Module.tbReducedMotion.matches ? 1 : 0;
+// Keeps *flag at the system's reduced-motion preference (1: reduce) from now on: the frame reads
+// the flag instead of asking the page each frame.
+EM_JS(void, tb_page_watch_reduced_motion, (int* flag), {
+    var query = window.matchMedia("(prefers-reduced-motion: reduce)");
+    var update = function () { HEAP32[flag >> 2] = query.matches ? 1 : 0; };
+    update();
+    query.addEventListener("change", update);
 });
 
 EM_JS(void, tb_page_start_screen, (int shown), {
@@ -138,7 +142,9 @@ void WebPage::StartScreen(bool shown) {
 }
 
 bool WebPage::PrefersReducedMotion() {
-    return tb_page_reduced_motion() != 0;
+    static int reduce = -1;
+    if (reduce < 0) tb_page_watch_reduced_motion(&reduce);
+    return reduce == 1;
 }
 
 void WebPage::WantBack(bool wanted) {

@@ -225,8 +225,11 @@ void GlRenderer::Stream(GLuint buffer, GLsizeiptr& capacity, const void* data, s
     if (size > capacity) {
         capacity = std::max<GLsizeiptr>(size, capacity * 2);
         BufferData(ARRAY_BUFFER, capacity, nullptr, STREAM_DRAW);
-    } else {
-        BufferData(ARRAY_BUFFER, capacity, nullptr, STREAM_DRAW); // orphan the old storage
+    } else if (dialect_ == ShaderDialect::Desktop330) {
+        // A desktop driver hands out new storage rather than wait for the GPU to finish reading
+        // the old. OpenGL ES here is WebGL, where each such call is a zero-filled allocation
+        // while the commands go to the GPU in order anyway: the storage is written over there.
+        BufferData(ARRAY_BUFFER, capacity, nullptr, STREAM_DRAW);
     }
     BufferSubData(ARRAY_BUFFER, 0, size, data);
 }
@@ -328,6 +331,7 @@ int GlRenderer::DrawMeshes(const render::DrawList& list, const Mat4& viewProj) {
     Uniform(mesh_.ambient, env.ambient);
     int calls = 0;
     bool blending = false;
+    float emission = -1.0f, unlit = -1.0f; // the uniforms as last set in this pass
     for (const render::MeshBatch& b : list.batches) {
         const render::ShadeParams& m = list.materials[b.material];
         if (m.transparent != blending) {
@@ -341,19 +345,23 @@ int GlRenderer::DrawMeshes(const render::DrawList& list, const Mat4& viewProj) {
                 DepthMask(TRUE);
             }
         }
-        Uniform1f(mesh_.emission, m.emission);
-        Uniform1f(mesh_.unlit, m.unlit ? 1.0f : 0.0f);
-        const GpuMesh& g = meshes_[static_cast<size_t>(b.mesh)];
+        if (m.emission != emission) Uniform1f(mesh_.emission, emission = m.emission);
+        if (const float u = m.unlit ? 1.0f : 0.0f; u != unlit) Uniform1f(mesh_.unlit, unlit = u);
+        GpuMesh& g = meshes_[static_cast<size_t>(b.mesh)];
         BindVertexArray(g.vao);
-        BindBuffer(ARRAY_BUFFER, instanceVbo_);
+        // The vertex array keeps where its instances start; most frames they start where they did.
         const size_t base = static_cast<size_t>(b.firstInstance) * sizeof(render::MeshInstance);
-        for (GLuint c = 0; c < 4; ++c)
-            VertexAttribPointer(2 + c, 4, FLOAT, FALSE, kInstanceStride,
-                                reinterpret_cast<const void*>(base + c * sizeof(Vec4)));
-        for (GLuint c = 0; c < 4; ++c)
-            VertexAttribPointer(6 + c, 4, FLOAT, FALSE, kInstanceStride,
-                                reinterpret_cast<const void*>(base + offsetof(render::MeshInstance, main) +
-                                                              c * sizeof(Color)));
+        if (base != g.instanceBase) {
+            g.instanceBase = base;
+            BindBuffer(ARRAY_BUFFER, instanceVbo_);
+            for (GLuint c = 0; c < 4; ++c)
+                VertexAttribPointer(2 + c, 4, FLOAT, FALSE, kInstanceStride,
+                                    reinterpret_cast<const void*>(base + c * sizeof(Vec4)));
+            for (GLuint c = 0; c < 4; ++c)
+                VertexAttribPointer(6 + c, 4, FLOAT, FALSE, kInstanceStride,
+                                    reinterpret_cast<const void*>(
+                                        base + offsetof(render::MeshInstance, main) + c * sizeof(Color)));
+        }
         DrawElementsInstanced(TRIANGLES, g.indexCount, UNSIGNED_SHORT, nullptr,
                               static_cast<GLsizei>(b.instanceCount));
         ++calls;

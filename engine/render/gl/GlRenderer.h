@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
         int triangles = 0;
+        size_t instanceBase = SIZE_MAX; // byte offset of the instances its attributes point at
     };
 
     // Start-up, in order.
