@@ -102,6 +102,7 @@ int Play(Session& session, DesktopView& view, const RunOptions& o, FrameClock& c
         }
         view.Present();
         if (first) stats.FirstFrameShown(clock.MillisecondsSinceStart());
+        if (view.AddFrameTime(clock.measured())) stats.Quality(view.drawQuality());
         // The controller scan and the rest of the renderer wait until the first frame is on screen.
         if (first && rumble) rumble->WarmUp();
         if (std::string error; first && !view.FinishRenderer(error))
@@ -161,6 +162,7 @@ int RunDesktop(const std::vector<std::string>& args) {
     if (!session->running()) return Fail(session->message(), session->exitCode());
     view.LogGl();
     if (!opened) return Fail("tetherblade: " + error, exitcode::kUsage);
+    view.SetQuality(o.quality.empty() && shooting ? "plain" : o.quality);
     view.Show(std::move(art));
     if (!session->Start()) return Fail(session->message(), session->exitCode());
     return Play(*session, view, o, clock, rumble);

@@ -31,6 +31,10 @@ bool DesktopView::OpenWindow(int width, int height, bool vsync, const std::strin
     options.height = height;
     options.vsync = vsync;
     if (!window_.Open(options, error)) return false;
+    // The most samples a frame is drawn with at full quality.
+    constexpr int kSamples = 4;
+    ladder_ = QualityLadder(kSamples, window_.pixelRatio());
+    quality_ = FrameQuality(static_cast<int>(ladder_.size()));
     int iconW = 0, iconH = 0;
     std::vector<uint8_t> icon;
     if (render::ReadRgbaImage(iconPath, iconW, iconH, icon)) window_.SetIcon(iconW, iconH, icon);
@@ -72,7 +76,10 @@ DrawTimes DesktopView::Draw(std::string_view badge) {
     art_->draw.Build(SceneManager::scenes(), viewport, list_);
     if (!badge.empty()) AddBadge(badge, viewport);
     const Clock::time_point submitStart = Clock::now();
-    times.calls = renderer_.Render(list_, art_->atlas, w, h);
+    const DrawQuality q = drawQuality();
+    target_.Begin(w, h, q.samples, q.pixelRatio / ladder_.front().pixelRatio);
+    times.calls = renderer_.Render(list_, art_->atlas, target_.width(), target_.height());
+    target_.End();
     times.build = SecondsBetween(buildStart, submitStart);
     times.submit = SecondsBetween(submitStart, Clock::now());
     return times;
@@ -88,6 +95,17 @@ void DesktopView::AddBadge(std::string_view text, Vec2 viewport) {
                     art_->atlas.white().uv, Color(0.75f, 0.08f, 0.08f, 0.85f));
     for (const render::GlyphQuad& g : glyphs)
         list_.AddUiQuad(origin + g.min, origin + g.max, g.uv, Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
+void DesktopView::SetQuality(const std::string& setting) {
+    if (setting == "full") quality_.Fix(0);
+    if (setting == "low") quality_.Fix(quality_.levels() - 1);
+    if (setting == "plain")
+        for (size_t i = 0; i < ladder_.size(); ++i)
+            if (ladder_[i].samples == 0) {
+                quality_.Fix(static_cast<int>(i));
+                break;
+            }
 }
 
 bool DesktopView::WriteScreenshot(const std::string& path) {

@@ -13,12 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/FrameQuality.h"
+#include "engine/platform/QualityLadder.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlyphPacks.h"
 #include "engine/render/SceneDraw.h"
+#include "engine/render/gl/FrameTarget.h"
 #include "engine/render/gl/GlRenderer.h"
 
 namespace engine {
@@ -62,6 +65,14 @@ public:
 
     // Draws the scenes into the back buffer, with badge (if any) in a box at the top left over them.
     DrawTimes Draw(std::string_view badge = {});
+    // Adaptive quality (engine::FrameQuality on engine::QualityLadder): multisampling, then the
+    // pixels per window point, stepped by the measured frame times. A setting fixes it: "full"
+    // the best, "low" the cheapest, "plain" no multisampling at the full pixel ratio (what a
+    // screenshot is drawn with unless told otherwise: the same on every GPU).
+    void SetQuality(const std::string& setting);
+    // One presented frame's measured time; true when the drawing quality changed with it.
+    bool AddFrameTime(double seconds) { return quality_.AddFrame(seconds); }
+    DrawQuality drawQuality() const { return ladder_[static_cast<size_t>(quality_.level())]; }
     // The renderer's programs the first frame did not need, built after it is on screen.
     bool FinishRenderer(std::string& error);
     // Why the renderer cannot draw the world (empty while it can).
@@ -76,6 +87,9 @@ private:
 
     sdl::SdlWindow window_;
     gl::GlRenderer renderer_;
+    gl::FrameTarget target_;
+    std::vector<DrawQuality> ladder_{DrawQuality{}};
+    FrameQuality quality_{1};
     std::unique_ptr<ViewArt> art_;
     render::DrawList list_;
 };

@@ -28,6 +28,14 @@ void FrameStats::FirstFrameShown(double milliseconds) const {
     Log::Flush();
 }
 
+void FrameStats::Quality(const DrawQuality& q) const {
+    if (!on_) return;
+    const std::string ratio = std::to_string(q.pixelRatio).substr(0, 4);
+    Log::Machine("drawing with " +
+                 (q.samples ? std::to_string(q.samples) + " samples" : std::string("no multisampling")) +
+                 " at " + ratio + " pixels per point");
+}
+
 void FrameStats::Screenshot(long long frame, const DrawTimes& times, size_t meshInstances) const {
     if (on_)
         Log::Machine("frame " + std::to_string(frame) + ": " + std::to_string(times.calls) + " draw calls, " +

@@ -12,6 +12,8 @@ public:
     // One presented frame that took measuredSeconds since the last.
     void Add(double measuredSeconds, const DrawTimes& times);
     void FirstFrameShown(double milliseconds) const;
+    // The adaptive quality moved to q.
+    void Quality(const DrawQuality& q) const;
     void Screenshot(long long frame, const DrawTimes& times, size_t meshInstances) const;
 
 private:

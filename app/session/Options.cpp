@@ -95,6 +95,13 @@ std::string Telemetry(RunOptions& o, const std::string& v, bool operatorConsent)
     return "";
 }
 
+std::string Quality(RunOptions& o, const std::string& v) {
+    if (v != "auto" && v != "full" && v != "low")
+        return "--quality takes auto, full or low, got \"" + v + "\"";
+    o.quality = v;
+    return "";
+}
+
 const OptionRow kOptions[] = {
     {"--scene", "NAME", kRuns | kWeb, "first scene: assets/scenes/NAME.json (default boot)", Scene},
     {"--frames", "N", kRuns, "stop after frame N (frame 1 is the first); --screenshot: the frame shot (60)",
@@ -132,6 +139,7 @@ const OptionRow kOptions[] = {
     {"--size", "WxH", kWindow, "window size in pixels (default 540x960)", Size},
     {"--stats", nullptr, kWindow, "log the frame rate, draw calls and draw times once a second",
      [](RunOptions& o, const std::string&) { return o.stats = true, std::string(); }},
+    {"--quality", "Q", kWindow, "drawing quality: auto (follows the frame times), full or low", Quality},
 };
 
 const OptionRow* Find(const std::string& name) {

@@ -25,7 +25,8 @@ struct RunOptions {
     // The window's.
     std::string screenshot; // write the last frame here and exit
     int width = 540, height = 960;
-    bool stats = false; // log draw calls, draw list and GL times once a second
+    bool stats = false;  // log draw calls, draw list and GL times once a second
+    std::string quality; // "full", "low" or "auto" (empty: auto; a screenshot: no multisampling)
     // Playing a recording (app/session/Recording.h): its file, the frame to stop after, and
     // whether one from another build is refused.
     std::string replay;

@@ -132,6 +132,7 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
         error = std::string("OpenGL function missing: ") + missing;
         return false;
     }
+    gl::LoadTargetFunctions(&GetProc); // without them frames go straight to the window
     // Adaptive vsync where supported, else plain vsync; without it the loop paces itself.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);

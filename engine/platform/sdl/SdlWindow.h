@@ -58,6 +58,8 @@ public:
     // The framebuffer size in pixels (larger than the window size on high-DPI screens).
     int drawableWidth() const { return drawW_; }
     int drawableHeight() const { return drawH_; }
+    // Framebuffer pixels per window point (1 but on high-DPI screens).
+    double pixelRatio() const { return winW_ > 0 ? static_cast<double>(drawW_) / winW_ : 1.0; }
     bool isGles() const { return gles_; }
     std::string glDescription() const { return glDescription_; }
     SDL_Window* handle() const { return window_; }

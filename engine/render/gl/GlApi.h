@@ -95,15 +95,39 @@ using GLintptr = std::ptrdiff_t;
     X(void, TexParameteri, (GLenum target, GLenum pname, GLint param))                                       \
     X(void, DeleteTextures, (GLsizei n, const GLuint* textures))
 
+// Offscreen frames (multisampled or smaller than the window, then resolved into it): loaded only
+// where a platform draws through a FrameTarget, so a build that never does carries none of them.
+#define TB_GL_TARGET_FUNCTIONS(X)                                                                            \
+    X(void, GenFramebuffers, (GLsizei n, GLuint * framebuffers))                                             \
+    X(void, BindFramebuffer, (GLenum target, GLuint framebuffer))                                            \
+    X(void, DeleteFramebuffers, (GLsizei n, const GLuint* framebuffers))                                     \
+    X(GLenum, CheckFramebufferStatus, (GLenum target))                                                       \
+    X(void, GenRenderbuffers, (GLsizei n, GLuint * renderbuffers))                                           \
+    X(void, BindRenderbuffer, (GLenum target, GLuint renderbuffer))                                          \
+    X(void, DeleteRenderbuffers, (GLsizei n, const GLuint* renderbuffers))                                   \
+    X(void, RenderbufferStorageMultisample,                                                                  \
+      (GLenum target, GLsizei samples, GLenum internalFormat, GLsizei w, GLsizei h))                         \
+    X(void, FramebufferRenderbuffer,                                                                         \
+      (GLenum target, GLenum attachment, GLenum rbTarget, GLuint renderbuffer))                              \
+    X(void, BlitFramebuffer,                                                                                 \
+      (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,               \
+       GLbitfield mask, GLenum filter))                                                                      \
+    X(void, GetIntegerv, (GLenum pname, GLint * data))
+
 #define TB_GL_DECLARE(ret, name, params)                                                                     \
     using PFN_##name = ret(TB_GLAPI*) params;                                                                \
     extern PFN_##name name;
 TB_GL_FUNCTIONS(TB_GL_DECLARE)
+TB_GL_TARGET_FUNCTIONS(TB_GL_DECLARE)
 #undef TB_GL_DECLARE
 
 // Resolves every entry point through getProc ("glViewport", ...). Returns the name of the first
 // missing function, or nullptr when all were found.
 const char* LoadFunctions(void* (*getProc)(const char* name));
+// The same for the offscreen frame's functions; until it succeeds a FrameTarget draws straight
+// into the window.
+const char* LoadTargetFunctions(void* (*getProc)(const char* name));
+bool TargetFunctionsLoaded();
 
 inline constexpr GLbitfield COLOR_BUFFER_BIT = 0x4000;
 inline constexpr GLbitfield DEPTH_BUFFER_BIT = 0x0100;
@@ -151,6 +175,15 @@ inline constexpr GLenum PACK_ALIGNMENT = 0x0D05;
 inline constexpr GLenum VENDOR = 0x1F00;
 inline constexpr GLenum RENDERER = 0x1F01;
 inline constexpr GLenum VERSION = 0x1F02;
+inline constexpr GLenum FRAMEBUFFER = 0x8D40;
+inline constexpr GLenum READ_FRAMEBUFFER = 0x8CA8;
+inline constexpr GLenum DRAW_FRAMEBUFFER = 0x8CA9;
+inline constexpr GLenum RENDERBUFFER = 0x8D41;
+inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
+inline constexpr GLenum DEPTH_ATTACHMENT = 0x8D00;
+inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
+inline constexpr GLenum DEPTH_COMPONENT24 = 0x81A6;
+inline constexpr GLenum MAX_SAMPLES = 0x8D57;
 inline constexpr GLboolean TRUE = 1;
 inline constexpr GLboolean FALSE = 0;
 

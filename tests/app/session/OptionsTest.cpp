@@ -19,6 +19,8 @@ TEST(OptionsTest, EveryModeRefusesTheSameMistakes) {
         {RunMode::Window, {"--stats=yes"}, "--stats takes no value"},
         {RunMode::Window, {"--headless"}, "unknown option \"--headless\""},
         {RunMode::Window, {"--size", "10x10"}, "--size takes WIDTHxHEIGHT"},
+        {RunMode::Window, {"--quality", "best"}, "--quality takes auto, full or low"},
+        {RunMode::Web, {"--quality", "low"}, "--quality is not an option of the web page"},
         {RunMode::Headless, {"--size", "540x960"}, "--size is not an option of --headless"},
         {RunMode::Headless, {"--screenshot", "a.png"}, "--screenshot is not an option of --headless"},
         {RunMode::Headless, {"--headless", "--headless"}, "--headless given twice"},
