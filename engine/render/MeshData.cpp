@@ -91,9 +91,8 @@ void Sphere(MeshData& m, float radius, float centerY, int rings, int segments) {
     Revolve(m, profile, normals, segments);
 }
 
-void Capsule(MeshData& m, float radius, float halfHeight, int segments) {
+void Capsule(MeshData& m, float radius, float halfHeight, int segments, int cap) {
     std::vector<Vec2> profile, normals;
-    const int cap = 6;
     const float cy = halfHeight - radius;
     for (int r = 0; r <= cap; ++r) {
         float t = 0.5f * kPi * static_cast<float>(r) / static_cast<float>(cap);
@@ -248,15 +247,25 @@ struct NamedKind {
     MeshKind kind;
 };
 constexpr NamedKind kNames[] = {
-    {"Box", MeshKind::Box},         {"Sphere", MeshKind::Sphere},
-    {"Capsule", MeshKind::Capsule}, {"Cylinder", MeshKind::Cylinder},
-    {"Plane", MeshKind::Plane},     {"Quad", MeshKind::Quad},
-    {"Diamond", MeshKind::Diamond}, {"GateFrame", MeshKind::GateFrame},
-    {"Blade0", MeshKind::Blade0},   {"Blade1", MeshKind::Blade1},
-    {"Blade2", MeshKind::Blade2},   {"Blade3", MeshKind::Blade3},
-    {"Blade4", MeshKind::Blade4},   {"Cube", MeshKind::Box},
-    {"Gate", MeshKind::GateFrame},  {"Blade", MeshKind::Blade0},
+    {"Box", MeshKind::Box},
+    {"Sphere", MeshKind::Sphere},
+    {"Capsule", MeshKind::Capsule},
+    {"Cylinder", MeshKind::Cylinder},
+    {"Plane", MeshKind::Plane},
+    {"Quad", MeshKind::Quad},
+    {"Diamond", MeshKind::Diamond},
+    {"GateFrame", MeshKind::GateFrame},
+    {"Blade0", MeshKind::Blade0},
+    {"Blade1", MeshKind::Blade1},
+    {"Blade2", MeshKind::Blade2},
+    {"Blade3", MeshKind::Blade3},
+    {"Blade4", MeshKind::Blade4},
+    {"Cube", MeshKind::Box},
+    {"Gate", MeshKind::GateFrame},
+    {"Blade", MeshKind::Blade0},
     {"Gem", MeshKind::Diamond},
+    {"SphereLow", MeshKind::SphereLow},
+    {"CapsuleLow", MeshKind::CapsuleLow},
 };
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -297,7 +306,13 @@ MeshData BuildMesh(MeshKind kind) {
         Sphere(m, 0.5f, 0.0f, 12, 18);
         break;
     case MeshKind::Capsule:
-        Capsule(m, 0.5f, 1.0f, 14);
+        Capsule(m, 0.5f, 1.0f, 14, 6);
+        break;
+    case MeshKind::SphereLow:
+        Sphere(m, 0.5f, 0.0f, 6, 8);
+        break;
+    case MeshKind::CapsuleLow:
+        Capsule(m, 0.5f, 1.0f, 7, 2);
         break;
     case MeshKind::Cylinder:
         Cylinder(m, 0.5f, 1.0f, 18);

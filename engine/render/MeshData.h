@@ -2,7 +2,8 @@
 // quad), the five blade shapes, the diamond gem and the gate frame. Built once on the CPU as
 // position + normal triangles; the GL side uploads them. Sizes follow the usual unit primitives:
 // box 1x1x1, sphere diameter 1, capsule and cylinder 2 tall and 1 wide along y, plane 10x10 in xz,
-// quad 1x1 in xy facing -z. Blades lie flat in the xz plane, about 1 across.
+// quad 1x1 in xy facing -z. Blades lie flat in the xz plane, about 1 across. The sphere and capsule
+// come twice: with fewer segments for figures far off, where nobody sees the facets.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,8 @@ enum class MeshKind : uint8_t {
     Blade2,
     Blade3,
     Blade4,
+    SphereLow,
+    CapsuleLow,
     Count
 };
 

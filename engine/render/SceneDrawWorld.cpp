@@ -37,6 +37,9 @@ const Animator* AnimatorOf(const Object& object) {
 
 // A stick figure's reach around the point above its feet: standing with its arms up, or lying.
 constexpr float kFigureCentreHeight = 1.0f, kFigureRadius = 1.6f;
+// A figure whose bounds span less of the screen's height than this is drawn with the spheres and
+// capsules of fewer segments: its facets are then a pixel or two.
+constexpr float kFigureFarFraction = 0.08f;
 
 } // namespace
 
@@ -59,7 +62,13 @@ void SceneDraw::DrawStickFigure(const StickFigureRenderer& r) {
     const Mat4& objectWorld = r.transform().localToWorld();
     const Mat4 world = objectWorld * glm::scale(Mat4(1.0f), r.size);
     const float scale = MaxAxis(world);
-    if (!Sees(Vec3(world * Vec4(0.0f, kFigureCentreHeight, 0.0f, 1.0f)), kFigureRadius * scale)) return;
+    const Vec3 centre(world * Vec4(0.0f, kFigureCentreHeight, 0.0f, 1.0f));
+    if (!Sees(centre, kFigureRadius * scale)) return;
+    // The share of the screen's height the figure spans (projection[1][1] is 1 / tan(fov / 2)).
+    const float distance = glm::length(centre - list_->camera.position);
+    const bool far = kFigureRadius * scale * list_->camera.projection[1][1] < kFigureFarFraction * distance;
+    const MeshKind sphere = far ? MeshKind::SphereLow : MeshKind::Sphere;
+    const MeshKind capsule = far ? MeshKind::CapsuleLow : MeshKind::Capsule;
 
     const Look& look = LookOf(r);
     const ShadeParams shade = look.shade;
@@ -69,9 +78,9 @@ void SceneDraw::DrawStickFigure(const StickFigureRenderer& r) {
     const StickJoints j = StickFigure::Solve(pose);
     DrawList& list = *list_;
     auto limb = [&](const Vec3& a, const Vec3& b, float width) {
-        list.AddMesh(MeshKind::Capsule, shade, world * Limb(a, b, width), colors);
+        list.AddMesh(capsule, shade, world * Limb(a, b, width), colors);
     };
-    list.AddMesh(MeshKind::Sphere, shade, world * Trs(j.head, IdentityQuat(), Vec3(r.headSize)), colors);
+    list.AddMesh(sphere, shade, world * Trs(j.head, IdentityQuat(), Vec3(r.headSize)), colors);
     limb(j.pelvis, j.neck, r.bodyWidth);
     for (int s = 0; s < 2; ++s) {
         limb(j.neck, j.shoulder[s], r.limbWidth);
