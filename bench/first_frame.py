@@ -2,8 +2,9 @@
 """The desktop's first frame beside the least SDL2 + OpenGL 3.3 program (tools/first_frame: one
 clear, one swap), both under one Xvfb server: each is started several times, alternately, and
 timed from its start until it reports its first presented frame ("first frame presented", which
-the game logs with --stats). Prints the medians and their ratio; exits 1 when the game takes more
-than 1.3 times as long.
+the game logs with --stats). Prints the medians and their ratio, and each program's peak memory
+(its largest resident set, from the kernel's account of the finished process) beside the other's;
+exits 1 when the game takes more than 1.3 times as long.
 
     python3 bench/first_frame.py [--build build/release] [--runs 21]
 """
@@ -40,17 +41,19 @@ def start_xvfb():
 
 
 def time_first_frame(command, env):
-    """Milliseconds from starting command until it prints its first-frame line."""
+    """Milliseconds from starting command until it prints its first-frame line, and its peak
+    resident memory in MB."""
     start = time.perf_counter()
     process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     elapsed = None
     for line in process.stdout:
         if "first frame presented" in line and elapsed is None:
             elapsed = (time.perf_counter() - start) * 1000.0
-    process.wait()
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
     if elapsed is None or process.returncode != 0:
         sys.exit("first_frame: %s reported no first frame (exit %d)" % (command[0], process.returncode))
-    return elapsed
+    return elapsed, usage.ru_maxrss / 1024.0
 
 
 def main():
@@ -71,9 +74,13 @@ def main():
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null")
     try:
         times = {"minimal": [], "game": []}
+        memory = {"minimal": [], "game": []}
+        commands = {"minimal": [minimal], "game": [game, "--frames", "1", "--stats", "--data-dir", data]}
         for _ in range(args.runs):
-            times["minimal"].append(time_first_frame([minimal], env))
-            times["game"].append(time_first_frame([game, "--frames", "1", "--stats", "--data-dir", data], env))
+            for name in ("minimal", "game"):
+                ms, mb = time_first_frame(commands[name], env)
+                times[name].append(ms)
+                memory[name].append(mb)
     finally:
         server.terminate()
         shutil.rmtree(data, ignore_errors=True)
@@ -83,6 +90,9 @@ def main():
         print("%-8s median %6.1f ms  (%s)" % (name, median[name], " ".join("%.0f" % t for t in sorted(times[name]))))
     ratio = median["game"] / median["minimal"]
     print("first frame: the game takes %.2fx the minimal program's time (limit %.1fx)" % (ratio, LIMIT))
+    peak = {k: statistics.median(v) for k, v in memory.items()}
+    print("peak memory: the game %.1f MB, the minimal program %.1f MB (%.2fx)"
+          % (peak["game"], peak["minimal"], peak["game"] / peak["minimal"]))
     return 0 if ratio <= LIMIT else 1
 
 

@@ -72,6 +72,8 @@ protected:
 
     Subscription Add(void* target, AnyThunk fn) {
         handlers_.push_back({target, fn, nullptr});
+        // The snapshot a raise takes grows here, when subscribers come, not in a frame's raise.
+        snapshot_.reserve(handlers_.capacity());
         return Subscription(*this);
     }
 

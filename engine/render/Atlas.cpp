@@ -323,6 +323,9 @@ bool Atlas::LoadSprite(const std::string& name) {
 
 const AtlasRegion& Atlas::Find(std::string_view name) {
     if (name.empty()) return white_;
+    // Every name looked up before has its region (the sprite, the shape, or white for a miss).
+    if (checked_.find(name) != checked_.end())
+        if (auto seen = regions_.find(name); seen != regions_.end()) return seen->second;
     std::string key(name);
     // An authored image (assets/sprites/<name>.png) wins over a built-in shape of the same name;
     // each name is looked up on disk once.

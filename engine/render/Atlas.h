@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +69,13 @@ public:
     void SetSpriteDirectory(std::string dir);
 
 private:
+    // Names are looked up by string_view each frame: no key string is made for a name seen before.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    template <class V> using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
     void BuildShapes();
     void GrowTo(int rows);
     bool LoadSprite(const std::string& name);
@@ -75,12 +83,12 @@ private:
     const AtlasRegion& Placeholder();
 
     std::vector<uint8_t> pixels_;
-    std::unordered_map<std::string, AtlasRegion> regions_;
+    ByName<AtlasRegion> regions_;
     AtlasRegion white_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     uint32_t revision_ = 1;
     mutable AtlasRows changed_;
-    std::unordered_set<std::string> checked_;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> checked_;
     std::string spriteDir_;
     std::optional<AtlasRegion> placeholder_;
     std::unordered_map<std::string, float> borders_;

@@ -50,7 +50,11 @@ void DrawList::AddMesh(MeshKind mesh, const ShadeParams& material, const Mat4& m
     }
     int32_t& slot = bucketOf_[index * kMeshKindCount + static_cast<uint32_t>(mesh)];
     if (slot < 0) {
-        if (bucketsUsed_ == buckets_.size()) buckets_.emplace_back();
+        if (bucketsUsed_ == buckets_.size()) {
+            // Room for a crowd from the start: a bucket then seldom grows in the middle of a level.
+            constexpr size_t kBucketRoom = 64;
+            buckets_.emplace_back().instances.reserve(kBucketRoom);
+        }
         slot = static_cast<int32_t>(bucketsUsed_++);
         buckets_[static_cast<size_t>(slot)].key = (static_cast<uint32_t>(mesh) << 24) | index;
     }
