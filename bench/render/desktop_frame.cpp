@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
-#include "GameSession.h"
+#include "bench/AllocationCounter.h"
+#include "bench/GameSession.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DrawList.h"
