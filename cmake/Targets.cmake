@@ -115,7 +115,7 @@ tb_target(app_cli              app/cli
         engine_scene engine_store engine_store_sqlite)
 tb_target(app_desktop          app/desktop
     DEPENDS app_headless app_session app_telemetry engine_audio_openal engine_core engine_locale
-        engine_platform_sdl engine_render engine_render_gl engine_render_raster engine_scene
+        engine_platform engine_platform_sdl engine_render engine_render_gl engine_render_raster engine_scene
     LIBS SDL2::SDL2)
 tb_target(app_node             app/node             DEPENDS app_headless app_session)
 tb_target(app_web              app/web
