@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/StableMath.h"
+
 namespace engine {
 namespace {
 
@@ -16,12 +18,12 @@ float Smooth(float t) {
 // Legs and arm swing of the run cycle at `seconds`.
 void RunLegs(StickPose& p, float seconds, bool swingArms) {
     const float phase = seconds / kRunCycleSeconds * kTau;
-    const float s = std::sin(phase);
+    const float s = stable::Sin(phase);
     p.hipPitch[0] = 40.0f * s;
     p.hipPitch[1] = -40.0f * s;
-    p.knee[0] = 15.0f + 55.0f * std::fmax(0.0f, -std::sin(phase + 0.6f));
-    p.knee[1] = 15.0f + 55.0f * std::fmax(0.0f, std::sin(phase + 0.6f));
-    p.rootOffset.y = -0.04f + 0.04f * std::fabs(std::cos(phase));
+    p.knee[0] = 15.0f + 55.0f * std::fmax(0.0f, -stable::Sin(phase + 0.6f));
+    p.knee[1] = 15.0f + 55.0f * std::fmax(0.0f, stable::Sin(phase + 0.6f));
+    p.rootOffset.y = -0.04f + 0.04f * std::fabs(stable::Cos(phase));
     p.spine = 12.0f;
     if (swingArms) {
         for (int side = 0; side < 2; ++side) {
@@ -49,7 +51,7 @@ void ArmThrow(StickPose& p, int side, float t) {
 
 // Arm reaching forward, then hauling back with the elbow bending (the pull).
 void ArmPull(StickPose& p, int side, float t) {
-    const float haul = 0.5f - 0.5f * std::cos(t * kTau);
+    const float haul = 0.5f - 0.5f * stable::Cos(t * kTau);
     p.shoulderPitch[side] = 80.0f - 60.0f * haul;
     p.shoulderRoll[side] = 10.0f;
     p.elbow[side] = 10.0f + 90.0f * haul;
@@ -80,7 +82,7 @@ StickPose StickFigure::Pose(StickMotion motion, float normalizedTime, float seco
     const float cycle = normalizedTime - std::floor(normalizedTime);
     switch (motion) {
     case StickMotion::Idle: {
-        const float breath = std::sin(cycle * kTau);
+        const float breath = stable::Sin(cycle * kTau);
         p.spine = 2.0f + 1.5f * breath;
         p.head = 1.0f * breath;
         for (int s = 0; s < 2; ++s) {
@@ -110,7 +112,7 @@ StickPose StickFigure::Pose(StickMotion motion, float normalizedTime, float seco
     }
     case StickMotion::Win: {
         // Arms up, hopping.
-        const float hop = std::fabs(std::sin(cycle * kTau));
+        const float hop = std::fabs(stable::Sin(cycle * kTau));
         p.rootOffset.y = 0.12f * hop;
         for (int s = 0; s < 2; ++s) {
             p.shoulderPitch[s] = 20.0f;
@@ -175,17 +177,17 @@ StickJoints StickFigure::Solve(const StickPose& pose) {
     auto limb = [](float pitchDeg, float rollDeg, float out) {
         const float pitch = glm::radians(pitchDeg);
         const float roll = glm::radians(rollDeg);
-        const Vec3 swung{0.0f, -std::cos(pitch), std::sin(pitch)};
+        const Vec3 swung{0.0f, -stable::Cos(pitch), stable::Sin(pitch)};
         // Roll about the forward axis: moves the limb away from the body sideways.
-        return Vec3(out * std::sin(roll) * -swung.y, swung.y * std::cos(roll), swung.z);
+        return Vec3(out * stable::Sin(roll) * -swung.y, swung.y * stable::Cos(roll), swung.z);
     };
-    const Quat body = glm::angleAxis(glm::radians(pose.bodyPitch), kRight);
-    const Quat torso = body * glm::angleAxis(glm::radians(pose.spine), kRight);
+    const Quat body = AngleAxis(glm::radians(pose.bodyPitch), kRight);
+    const Quat torso = body * AngleAxis(glm::radians(pose.spine), kRight);
     const Vec3 base = Vec3(0.0f, standingPelvis, 0.0f) + pose.rootOffset;
     // Body pitch tips the figure about its feet.
     j.pelvis = body * base;
     j.neck = j.pelvis + torso * Vec3(0.0f, kTorso, 0.0f);
-    const Quat headRot = torso * glm::angleAxis(glm::radians(pose.head), kRight);
+    const Quat headRot = torso * AngleAxis(glm::radians(pose.head), kRight);
     j.head = j.neck + headRot * Vec3(0.0f, kNeck + kHeadRadius, 0.0f);
     for (int s = 0; s < 2; ++s) {
         const float out = s == 0 ? 1.0f : -1.0f;

@@ -3,13 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableMath.h"
+
 namespace engine {
+
+Quat AngleAxis(float radians, const Vec3& axis) {
+    const float half = radians * 0.5f;
+    return Quat(stable::Cos(half), axis * stable::Sin(half));
+}
+
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+    float cosTheta = glm::dot(a, b);
+    Quat z = b;
+    if (cosTheta < 0.0f) {
+        z = -b;
+        cosTheta = -cosTheta;
+    }
+    // Nearly the same rotation: a straight blend (sin of the angle would divide by almost zero).
+    if (cosTheta > 1.0f - glm::epsilon<float>())
+        return Quat(glm::mix(a.w, z.w, t), glm::mix(a.x, z.x, t), glm::mix(a.y, z.y, t),
+                    glm::mix(a.z, z.z, t));
+    const float angle = stable::Acos(cosTheta);
+    return (stable::Sin((1.0f - t) * angle) * a + stable::Sin(t * angle) * z) / stable::Sin(angle);
+}
 
 Quat EulerDegrees(const Vec3& degrees) {
     const Vec3 r = glm::radians(degrees);
-    const Quat qx = glm::angleAxis(r.x, kRight);
-    const Quat qy = glm::angleAxis(r.y, kUp);
-    const Quat qz = glm::angleAxis(r.z, kForward);
+    const Quat qx = AngleAxis(r.x, kRight);
+    const Quat qy = AngleAxis(r.y, kUp);
+    const Quat qz = AngleAxis(r.z, kForward);
     return qy * qx * qz;
 }
 
@@ -20,12 +42,12 @@ Vec3 ToEulerDegrees(const Quat& q) {
     const float sx = -m[2][1];
     float x, y, z;
     if (std::fabs(sx) < 0.99999f) {
-        x = std::asin(glm::clamp(sx, -1.0f, 1.0f));
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        x = stable::Asin(glm::clamp(sx, -1.0f, 1.0f));
+        y = stable::Atan2(m[2][0], m[2][2]);
+        z = stable::Atan2(m[0][1], m[1][1]);
     } else {
         x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = stable::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     Vec3 deg = glm::degrees(Vec3(x, y, z));

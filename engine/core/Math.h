@@ -37,6 +37,11 @@ inline Quat IdentityQuat() {
     return Quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+// The rotation by radians about a unit axis, and the spherical blend from a to b by t (the
+// shorter way round): glm's, on the engine's own sin, cos and acos (engine/core/StableMath.h).
+Quat AngleAxis(float radians, const Vec3& axis);
+Quat Slerp(const Quat& a, const Quat& b, float t);
+
 // Rotation from Euler angles in degrees, applied z, then x, then y (roll, pitch, yaw).
 Quat EulerDegrees(const Vec3& degrees);
 Vec3 ToEulerDegrees(const Quat& q);

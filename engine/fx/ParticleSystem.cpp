@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
+#include "engine/core/StableMath.h"
 #include "engine/data/Codecs.h"
 #include "engine/fx/ParticleSimulation.h"
 #include "engine/scene/Object.h"
@@ -122,11 +123,11 @@ void ParticleSystem::Emit(int n) {
 void ParticleSystem::SpawnOne() {
     Particle& p = pool_[static_cast<size_t>(count_++)];
     // A direction in the cone around up: uniform over the cap's area.
-    const float cosMax = std::cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
+    const float cosMax = engine::stable::Cos(glm::radians(std::clamp(spread, 0.0f, 180.0f)));
     const float z = Lerp(1.0f, cosMax, Random::Value());
     const float phi = Random::Range(0.0f, 6.28318530718f);
     const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-    const Vec3 local{r * std::cos(phi), z, r * std::sin(phi)};
+    const Vec3 local{r * engine::stable::Cos(phi), z, r * engine::stable::Sin(phi)};
     const float s = speed * (1.0f - Clamp01(speedRandomness) * Random::Value());
     p.position = transform().position();
     p.velocity = transform().rotation() * local * s;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/StableMath.h"
+
 namespace engine {
 namespace {
 
@@ -48,14 +50,14 @@ float EvaluateEase(Ease ease, float t) {
     case Ease::InOutQuint:
         return InOut(t, 5);
     case Ease::InExpo:
-        return std::pow(2.0f, 10.0f * (t - 1.0f));
+        return stable::Pow(2.0f, 10.0f * (t - 1.0f));
     case Ease::OutExpo:
-        return 1.0f - std::pow(2.0f, -10.0f * t);
+        return 1.0f - stable::Pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
-        return t < 0.5f ? 0.5f * std::pow(2.0f, 20.0f * t - 10.0f)
-                        : 1.0f - 0.5f * std::pow(2.0f, 10.0f - 20.0f * t);
+        return t < 0.5f ? 0.5f * stable::Pow(2.0f, 20.0f * t - 10.0f)
+                        : 1.0f - 0.5f * stable::Pow(2.0f, 10.0f - 20.0f * t);
     case Ease::InOutSine:
-        return 0.5f - 0.5f * std::cos(t * 3.14159265358979f);
+        return 0.5f - 0.5f * stable::Cos(t * 3.14159265358979f);
     }
     return t;
 }

@@ -132,7 +132,7 @@ void TweenSystem::StepShake(Tween& t) {
         Vec3 axis = glm::cross(back, RandomUnitVector());
         if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(back, std::fabs(back.y) < 0.9f ? kUp : kRight);
         const float angle = glm::radians(Random::Range(0.0f, t.randomness));
-        t.direction = glm::normalize(glm::angleAxis(angle, glm::normalize(axis)) * back);
+        t.direction = glm::normalize(AngleAxis(angle, glm::normalize(axis)) * back);
     }
     const float fade =
         t.fadeOut ? 1.0f - static_cast<float>(t.segment + 1) / static_cast<float>(t.segments) : 1.0f;
@@ -146,7 +146,7 @@ void TweenSystem::Apply(Tween& t, float progress) {
         t.target->SetLocalPosition(glm::mix(t.from, t.to, e));
         break;
     case TweenKind::RotateLocal:
-        t.target->SetLocalRotation(glm::slerp(t.fromRotation, t.toRotation, e));
+        t.target->SetLocalRotation(Slerp(t.fromRotation, t.toRotation, e));
         break;
     case TweenKind::ScaleLocal:
         t.target->SetLocalScale(glm::mix(t.from, t.to, e));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/StableMath.h"
 #include "engine/data/Codecs.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
@@ -32,10 +33,10 @@ float Canvas::scaleFactor() const {
         screen.y <= 0.0f)
         return 1.0f;
     // Blend in log space so that a screen twice as wide and half as high keeps the scale at 1.
-    const float logWidth = std::log2(screen.x / referenceResolution.x);
-    const float logHeight = std::log2(screen.y / referenceResolution.y);
-    if (matchShortSide) return std::exp2(screen.x <= screen.y ? logWidth : logHeight);
-    return std::exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
+    const float logWidth = engine::stable::Log2(screen.x / referenceResolution.x);
+    const float logHeight = engine::stable::Log2(screen.y / referenceResolution.y);
+    if (matchShortSide) return engine::stable::Exp2(screen.x <= screen.y ? logWidth : logHeight);
+    return engine::stable::Exp2(Lerp(logWidth, logHeight, Clamp01(matchWidthOrHeight)));
 }
 
 ScreenRect Canvas::rect() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableMath.h"
+
 namespace Korvel {
 
 void ExtensionMethods::ColorToHSV(const engine::Color& col, float& h, float& s, float& v) {
@@ -88,7 +90,7 @@ float ExtensionMethods::Remap(float value, float from1, float to1, float from2, 
 float ExtensionMethods::CalculateAngleCenterToTangent(const engine::Vec3& point,
                                                       const engine::Vec3& circleCenter, float circleRadius) {
     const float distance = glm::length(point - circleCenter);
-    return std::asin(circleRadius / distance) * 57.29578f;
+    return engine::stable::Asin(circleRadius / distance) * 57.29578f;
 }
 
 engine::Vec3 ExtensionMethods::RotatePointAroundPivot(const engine::Vec3& point, const engine::Vec3& pivot,

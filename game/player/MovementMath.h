@@ -4,13 +4,15 @@
 
 #include <cmath>
 
+#include "engine/core/StableMath.h"
+
 namespace Korvel::MovementMath {
 
 // Share of the pending input consumed in a frame of dt seconds at rate per second:
 // 1 - e^(-rate * dt); a negative rate consumes everything at once.
 inline float DampingFactor(float rate, float dt) {
     if (rate < 0.0f) return 1.0f;
-    return 1.0f - std::exp(-rate * dt);
+    return 1.0f - engine::stable::Exp(-rate * dt);
 }
 
 // Pending sideways input beyond this counts as steering.

@@ -39,7 +39,7 @@ void SetSlash(engine::Object& blade, bool on) {
 void Tilt(engine::Object& blade, const engine::Vec3& rotationVector, float rate) {
     engine::Transform& t = blade.transform();
     const float k = engine::Clamp01(rate * engine::Time::deltaTime());
-    t.SetRotation(glm::slerp(t.rotation(), engine::EulerDegrees(rotationVector), k));
+    t.SetRotation(engine::Slerp(t.rotation(), engine::EulerDegrees(rotationVector), k));
 }
 
 void MoveToward(engine::Object& blade, const engine::Vec3& goal, float factor) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/StableMath.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -42,7 +43,7 @@ void UpgradeCardShake::Advance(const Look& look, float seconds) {
         // A swing that dies out: full width at the tap, none at the end.
         const float elapsed = look.seconds - shakeLeft_;
         const float fade = look.seconds > 0.0f ? shakeLeft_ / look.seconds : 0.0f;
-        const float swing = std::sin(elapsed * look.swingsPerSecond * 6.2831853f);
+        const float swing = engine::stable::Sin(elapsed * look.swingsPerSecond * 6.2831853f);
         card_->anchoredPosition = home_ + engine::Vec2(look.distance * fade * swing, 0.0f);
     }
     if (hintLeft_ <= 0.0f) ShowHint(hint_, false);

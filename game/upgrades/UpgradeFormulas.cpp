@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Saturating.h"
+#include "engine/core/StableMath.h"
 
 namespace Korvel::UpgradeFormulas {
 
@@ -22,7 +23,7 @@ float MaxThrowPow(float baseMaxThrowPow, int32_t maxThrowLevel) {
 }
 
 int32_t PowerPrice(int32_t level) {
-    const float power = std::pow(static_cast<float>(level), kPriceExponent);
+    const float power = engine::stable::Pow(static_cast<float>(level), kPriceExponent);
     const float price = 5.0f * power + 5.0f;
     return std::max(engine::Saturating::ToInt(price), 0);
 }
