@@ -9,7 +9,9 @@ Python (zlib):
     python3 tools/make_icons.py --desktop [output-directory]
 """
 import os
+import struct
 import sys
+import zlib
 
 import make_logo
 
@@ -73,6 +75,51 @@ def desktop(out):
             f.write(make_logo.png(size, size, rows))
 
 
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+
+
+def opaque_png(width, height, rows):
+    # The home-screen icons are opaque: a palette when they have no more than 256 colours, else RGB
+    # with whichever one row filter compresses smallest (no alpha channel either way); a first
+    # visit fetches the small icon, so its bytes count.
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    colours = sorted({p[:3] for row in rows for p in row})
+    palette = None
+    if len(colours) <= 256:  # few colours (the logo's three and their blends): one byte a pixel
+        index = {c: i for i, c in enumerate(colours)}
+        palette = b"".join(bytes(c) for c in colours)
+        bpp = 1
+        lines = [bytes(index[p[:3]] for p in row) for row in rows]
+    else:
+        bpp = 3
+        lines = [bytes(c for p in row for c in p[:3]) for row in rows]
+
+    def filtered(kind):
+        raw = bytearray()
+        prior = bytes(width * bpp)
+        for line in lines:
+            out = bytearray(len(line))
+            for i, x in enumerate(line):
+                a = line[i - bpp] if i >= bpp else 0
+                b = prior[i]
+                c = prior[i - bpp] if i >= bpp else 0
+                predictor = (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]
+                out[i] = (x - predictor) & 0xFF
+            raw += bytes([kind]) + out
+            prior = line
+        return zlib.compress(bytes(raw), 9)
+
+    data = min((filtered(kind) for kind in ((0,) if palette else range(5))), key=len)
+    header = struct.pack(">IIBBBBB", width, height, 8, 3 if palette else 2, 0, 0, 0)
+    body = chunk(b"IHDR", header) + (chunk(b"PLTE", palette) if palette else b"")
+    return b"\x89PNG\r\n\x1a\n" + body + chunk(b"IDAT", data) + chunk(b"IEND", b"")
+
+
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--desktop":
         desktop(sys.argv[2] if len(sys.argv) > 2 else os.path.join("packaging", "icons"))
@@ -82,7 +129,7 @@ def main():
     for size in (192, 512):
         rows = [[pixel(size, x, y) for x in range(size)] for y in range(size)]
         with open(os.path.join(out, "icon-%d.png" % size), "wb") as f:
-            f.write(make_logo.png(size, size, rows))
+            f.write(opaque_png(size, size, rows))
 
 
 if __name__ == "__main__":

@@ -288,7 +288,7 @@ describe("the phone", () => {
     }
   });
 
-  test("a first visit costs at most 450,000 bytes on the wire, the service worker's copy included", async () => {
+  test("a first visit costs at most 450,000 bytes on the wire, the service worker's copy included", async (t) => {
     const relay = await countingRelay(server.url);
     const phone = await openPhone(browser, relay.url + "tetherblade.html");
     try {
@@ -301,6 +301,7 @@ describe("the phone", () => {
       const held = await phone.page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys()).length);
       assert.ok(held >= 6, `the worker holds ${held} files`);
       await sleep(500);
+      t.diagnostic(`a first visit took ${relay.received()} bytes`);
       assert.ok(relay.received() <= 450000, `a first visit took ${relay.received()} bytes`);
     } finally {
       await phone.context.close();
