@@ -14,37 +14,15 @@
 #include "app/cli/Validate.h"
 #include "app/headless/HeadlessRunner.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/AssetsAt.h"
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
+using tests::AssetsAt;
+using tests::ReadAll;
+
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Points the game's asset lookup (TB_ASSETS) at dir for the length of a scope.
-class AssetsAt {
-public:
-    explicit AssetsAt(const std::string& dir) {
-        if (const char* old = std::getenv("TB_ASSETS")) before_ = old;
-        setenv("TB_ASSETS", dir.c_str(), 1);
-    }
-    ~AssetsAt() {
-        if (before_)
-            setenv("TB_ASSETS", before_->c_str(), 1);
-        else
-            unsetenv("TB_ASSETS");
-    }
-    AssetsAt(const AssetsAt&) = delete;
-    AssetsAt& operator=(const AssetsAt&) = delete;
-
-private:
-    std::optional<std::string> before_;
-};
 
 std::string Repeat(const std::string& text, int times) {
     std::string out;

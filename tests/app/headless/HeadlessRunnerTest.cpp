@@ -16,8 +16,11 @@
 #include "app/session/Script.h"
 #include "engine/core/Log.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/AssetsAt.h"
 
 namespace {
+
+using tests::AssetsAt;
 
 using Json = nlohmann::json;
 
@@ -27,26 +30,6 @@ std::string SourceDir() {
 std::string DemoScript() {
     return SourceDir() + "/tests/scenarios/demo/demo.script";
 }
-
-// Points the runner's asset lookup (TB_ASSETS) at dir for the length of a scope.
-class AssetsAt {
-public:
-    explicit AssetsAt(const std::string& dir) {
-        if (const char* old = std::getenv("TB_ASSETS")) before_ = old;
-        setenv("TB_ASSETS", dir.c_str(), 1);
-    }
-    ~AssetsAt() {
-        if (before_)
-            setenv("TB_ASSETS", before_->c_str(), 1);
-        else
-            unsetenv("TB_ASSETS");
-    }
-    AssetsAt(const AssetsAt&) = delete;
-    AssetsAt& operator=(const AssetsAt&) = delete;
-
-private:
-    std::optional<std::string> before_;
-};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -19,17 +19,13 @@
 #include "engine/store/MemoryStore.h"
 #include "tests/app/telemetry/FakeCollector.h"
 #include "tests/engine/store/TempDirectory.h"
+#include "tests/support/HeadlessRun.h"
 
 namespace {
 
-using Json = nlohmann::json;
+using tests::ReadAll;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Json = nlohmann::json;
 
 class TelemetryClientTest : public ::testing::Test {
 protected:
