@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 constexpr int kMaxAttempts = 20;   // the campaign's limit of tries at a level
 constexpr double kMaxNovice = 6.0; // the novice's median attempts a level may ask
 constexpr uint64_t kCheckFirstSeed = 1000001;
-constexpr size_t kFinalists = 3; // candidates a level measured again before the choice
 // A strong enemy keeps its authored 18 health points; the others have the level number x 0.7, as
 // many from level 26 on.
 constexpr int kStrongEasierFrom = 26;
@@ -38,8 +37,11 @@ struct TuneOptions {
     int first = 16, last = 200;
     std::string curve, out, levelsOut, cluster, clusterTool = "tools/balance_cluster.py";
     int seeds = 16, confirmSeeds = 40, checkSeeds = 100, workers = 0;
-    uint64_t seed = 1;
-    bool checkOnly = false;
+    int layouts = 1;         // round 1: layouts drawn at each point of the grid
+    int finalists = 3;       // candidates a level measured again before the choice
+    int firstTimerSeeds = 8; // first-timer games a policy for the finalists and the fresh sweep
+    uint64_t seed = 1, checkFirstSeed = kCheckFirstSeed;
+    bool checkOnly = false, levelsOutGiven = false;
     std::set<int> only; // --only: these levels of the range alone (empty: every one)
     bool Tunes(int level) const {
         return level >= first && level <= last && (only.empty() || only.count(level));
@@ -90,19 +92,30 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, TuneOptio
             o.out = v;
         } else if (a == "--levels-out") {
             o.levelsOut = v;
+            o.levelsOutGiven = true;
         } else if (a == "--cluster") {
             o.cluster = v;
         } else if (a == "--cluster-tool") {
             o.clusterTool = v;
         } else if (a == "--seeds" || a == "--check-seeds" || a == "--confirm-seeds" || a == "-j" ||
-                   a == "--seed") {
-            if (!ParseInt(v, n) || n < (a == "--seed" ? 0 : 1) || n > 100000)
-                return a + " needs a positive number";
+                   a == "--seed" || a == "--layouts" || a == "--finalists" || a == "--first-timer-seeds") {
+            const bool zeroOk = a == "--seed" || a == "--first-timer-seeds";
+            if (!ParseInt(v, n) || n < (zeroOk ? 0 : 1) || n > 100000) return a + " needs a positive number";
+            if ((a == "--layouts" || a == "--finalists") && n > 20) return a + " takes 1 to 20";
             if (a == "--seeds") o.seeds = static_cast<int>(n);
             if (a == "--check-seeds") o.checkSeeds = static_cast<int>(n);
             if (a == "--confirm-seeds") o.confirmSeeds = static_cast<int>(n);
             if (a == "-j") o.workers = static_cast<int>(n);
             if (a == "--seed") o.seed = static_cast<uint64_t>(n);
+            if (a == "--layouts") o.layouts = static_cast<int>(n);
+            if (a == "--finalists") o.finalists = static_cast<int>(n);
+            if (a == "--first-timer-seeds") o.firstTimerSeeds = static_cast<int>(n);
+        } else if (a == "--check-first-seed") {
+            // The search plays seeds 1.. and 100001..; a fresh sweep stays clear of both.
+            if (!ParseInt(v, n) || n < 200001 || n > 1000000000)
+                return "--check-first-seed takes a seed from 200001 to 1000000000 (the search's own are "
+                       "below)";
+            o.checkFirstSeed = static_cast<uint64_t>(n);
         } else {
             return "unknown option " + a;
         }
@@ -116,10 +129,19 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, TuneOptio
     return std::nullopt;
 }
 
-// What a layout measured: first-try win rates and the novice's median attempts.
+// What a layout measured: first-try win rates and the novice's median attempts; the first-timers'
+// win rates (in FirstTimerPolicies() order) where they were measured. The curve sets no target for
+// a first-timer, so their figures are reported and never steer the choice.
 struct Measure {
     double expert = 0.0, casual = 0.0, novice = 0.0; // novice: its first-try win rate
     double noviceAttempts = 0.0;
+    std::vector<double> firstTimers;
+    double FirstTimersWin() const {
+        double sum = 0.0;
+        for (double w : firstTimers)
+            sum += w;
+        return firstTimers.empty() ? 0.0 : sum / static_cast<double>(firstTimers.size());
+    }
 };
 
 // The median number of tries until a first win when each try wins with p, as far as the limit
@@ -144,10 +166,12 @@ double Score(const Measure& m, const CurvePoint& t) {
 const bot::PolicyKind kPolicies[] = {bot::PolicyKind::Expert, bot::PolicyKind::Casual,
                                      bot::PolicyKind::Novice};
 
-// One job per policy: games with consecutive seeds, the level file's text in place of the shipped one.
-void AddMeasureJobs(std::vector<Job>& jobs, int level, const CurvePoint& t, const std::string& layout,
-                    uint64_t firstSeed, int games) {
-    for (bot::PolicyKind p : kPolicies) {
+// One job per policy: games with consecutive seeds, the level file's text in place of the shipped one;
+// then, when firstTimerGames > 0, one job per first-timer. Returns the index of the first job.
+size_t AddMeasureJobs(std::vector<Job>& jobs, int level, const CurvePoint& t, const std::string& layout,
+                      uint64_t firstSeed, int games, int firstTimerGames = 0) {
+    const size_t first = jobs.size();
+    auto add = [&](bot::PolicyKind p, int n) {
         Job j;
         j.mode = "sweep";
         j.policy = p;
@@ -155,13 +179,19 @@ void AddMeasureJobs(std::vector<Job>& jobs, int level, const CurvePoint& t, cons
         j.level = level;
         j.state = "assumed";
         j.upgrades = t.upgrades;
-        j.games = games;
+        j.games = n;
         j.layout = layout;
         jobs.push_back(j);
-    }
+    };
+    for (bot::PolicyKind p : kPolicies)
+        add(p, games);
+    if (firstTimerGames > 0)
+        for (bot::PolicyKind p : bot::FirstTimerPolicies())
+            add(p, firstTimerGames);
+    return first;
 }
 
-Measure ReadMeasure(const std::vector<std::vector<GameRow>>& rows, size_t firstJob) {
+Measure ReadMeasure(const std::vector<std::vector<GameRow>>& rows, size_t firstJob, bool withFirstTimers) {
     auto rate = [&](size_t j) {
         const auto& r = rows[j];
         if (r.empty()) return 0.0;
@@ -175,6 +205,9 @@ Measure ReadMeasure(const std::vector<std::vector<GameRow>>& rows, size_t firstJ
     m.casual = rate(firstJob + 1);
     m.novice = rate(firstJob + 2);
     m.noviceAttempts = MedianAttempts(m.novice);
+    if (withFirstTimers)
+        for (size_t i = 0; i < bot::FirstTimerPolicies().size(); ++i)
+            m.firstTimers.push_back(rate(firstJob + 3 + i));
     return m;
 }
 
@@ -309,6 +342,15 @@ std::string MeasureText(const Measure& m) {
            Fixed(m.noviceAttempts, 0);
 }
 
+// "tapper 0.00, spammer 0.12, ..." (empty when not measured).
+std::string FirstTimersText(const Measure& m) {
+    std::string text;
+    for (size_t i = 0; i < m.firstTimers.size(); ++i)
+        text += (i ? ", " : "") + std::string(bot::PolicyName(bot::FirstTimerPolicies()[i])) + " " +
+                Fixed(m.firstTimers[i], 2);
+    return text;
+}
+
 bool Within(const Measure& m, const CurvePoint& t) {
     return std::abs(m.expert - t.expertWin) <= 0.10 + 1e-9 &&
            std::abs(m.casual - t.casualWin) <= 0.10 + 1e-9 && m.noviceAttempts <= kMaxNovice;
@@ -318,18 +360,18 @@ bool Within(const Measure& m, const CurvePoint& t) {
 bool Check(const TuneOptions& o, const std::map<int, CurvePoint>& curve,
            const std::map<int, std::string>& texts, Runner& runner, std::map<int, Measure>& measured) {
     std::vector<Job> jobs;
-    std::vector<int> order;
+    std::vector<std::pair<int, size_t>> order; // (level, its first job)
     for (int level = o.first; level <= o.last; ++level) {
         if (!o.Tunes(level)) continue;
         auto it = texts.find(level);
-        AddMeasureJobs(jobs, level, curve.at(level), it == texts.end() ? "" : it->second, kCheckFirstSeed,
-                       o.checkSeeds);
-        order.push_back(level);
+        order.push_back(
+            {level, AddMeasureJobs(jobs, level, curve.at(level), it == texts.end() ? "" : it->second,
+                                   o.checkFirstSeed, o.checkSeeds, o.firstTimerSeeds)});
     }
     std::vector<std::vector<GameRow>> rows;
     if (!runner.Run(jobs, "check", rows)) return false;
-    for (size_t i = 0; i < order.size(); ++i)
-        measured[order[i]] = ReadMeasure(rows, i * 3);
+    for (const auto& [level, job] : order)
+        measured[level] = ReadMeasure(rows, job, o.firstTimerSeeds > 0);
     return true;
 }
 
@@ -340,7 +382,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (const auto problem = Parse(args, o)) {
         err << "tetherblade balance tune: " << *problem << "\n"
             << "usage: tetherblade balance tune --levels A-B --curve FILE --out DIR [--seeds N] [--seed S]\n"
-            << "           [--confirm-seeds N] [--check-seeds N] [--levels-out DIR] [--only L,L,...] "
+            << "           [--confirm-seeds N] [--check-seeds N] [--check-first-seed S] [--layouts N]\n"
+            << "           [--finalists N] [--first-timer-seeds N] [--levels-out DIR] [--only L,L,...] "
                "[--check-only]\n"
             << "           [-j N | "
                "--cluster local|tcp://HOST:PORT]\n";
@@ -372,28 +415,38 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         auto byScore = [](const Candidate& a, const Candidate& b) { return a.score < b.score; };
         for (int round = 0; round < 3; ++round) {
             std::vector<Job> jobs;
-            std::vector<std::pair<int, size_t>> owners; // (level, index in all[level])
+            struct Owner {
+                int level;
+                size_t candidate; // index in all[level]
+                size_t job;       // its first job
+            };
+            std::vector<Owner> owners;
             for (int level = o.first; level <= o.last; ++level) {
                 if (!o.Tunes(level)) continue;
                 const CurvePoint& t = curve.at(level);
                 std::vector<Candidate>& cs = all[level];
                 if (round == 2) {
                     std::stable_sort(cs.begin(), cs.end(), byScore);
-                    for (size_t i = 0; i < std::min<size_t>(kFinalists, cs.size()); ++i) {
-                        owners.push_back({level, i});
-                        AddMeasureJobs(jobs, level, t, cs[i].text, 100001, o.confirmSeeds);
-                    }
+                    for (size_t i = 0; i < std::min<size_t>(o.finalists, cs.size()); ++i)
+                        owners.push_back({level, i,
+                                          AddMeasureJobs(jobs, level, t, cs[i].text, 100001, o.confirmSeeds,
+                                                         o.firstTimerSeeds)});
                     continue;
                 }
                 // (difficulty, share of strong enemies): the strong ones keep their health while
                 // the others' grows with the level, so the share is searched as well.
                 std::vector<std::pair<double, double>> ds;
                 if (round == 0) {
-                    // All strong where they are the easier enemies, none where the others are.
+                    // All strong where they are the easier enemies, none where the others are,
+                    // and one layout of half and half. A layout's figures jump from one draw to the
+                    // next, so --layouts draws several of the first kind at each difficulty (half
+                    // and half mostly loses every game: the harder half walls the lane).
                     const double easier = level >= kStrongEasierFrom ? 1.0 : 0.0;
-                    for (int i = 0; i < 6; ++i)
-                        for (double strong : {easier, 0.5})
-                            ds.push_back({-0.25 + 0.15 * i, strong});
+                    for (int i = 0; i < 6; ++i) {
+                        for (int k = 0; k < o.layouts; ++k)
+                            ds.push_back({-0.25 + 0.15 * i, easier});
+                        ds.push_back({-0.25 + 0.15 * i, 0.5});
+                    }
                 } else {
                     std::stable_sort(cs.begin(), cs.end(), byScore);
                     for (size_t b = 0; b < std::min<size_t>(2, cs.size()); ++b)
@@ -409,15 +462,15 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                                                     static_cast<uint64_t>(round * 100) + i) %
                                                 1000000007u;
                     cs.push_back(Propose(level, ds[i].first, ds[i].second, layoutSeed));
-                    owners.push_back({level, cs.size() - 1});
-                    AddMeasureJobs(jobs, level, t, cs.back().text, 1, o.seeds);
+                    owners.push_back(
+                        {level, cs.size() - 1, AddMeasureJobs(jobs, level, t, cs.back().text, 1, o.seeds)});
                 }
             }
             std::vector<std::vector<GameRow>> rows;
             if (!runner.Run(jobs, "round" + std::to_string(round + 1), rows)) return 3;
-            for (size_t k = 0; k < owners.size(); ++k) {
-                Candidate& c = all[owners[k].first][owners[k].second];
-                const Measure m = ReadMeasure(rows, k * 3);
+            for (const Owner& owner : owners) {
+                Candidate& c = all[owner.level][owner.candidate];
+                const Measure m = ReadMeasure(rows, owner.job, round == 2 && o.firstTimerSeeds > 0);
                 // The last round's measure alone decides: the search's own games favour the lucky.
                 c.measure = m;
                 c.games = round == 2 ? o.confirmSeeds : o.seeds;
@@ -425,13 +478,14 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             }
             if (round == 2) // only the measured again may be chosen
                 for (auto& [level, cs] : all)
-                    for (size_t i = kFinalists; i < cs.size(); ++i)
+                    for (size_t i = static_cast<size_t>(o.finalists); i < cs.size(); ++i)
                         cs[i].score += 100.0;
         }
         // The closest per level, never the same layout as a neighbour: the level before as chosen
         // here, or (a level not tuned this time) its file in the levels folder, and so the level after.
         std::ofstream tune(fs::path(o.out) / "tune.csv");
-        tune << "level,difficulty,layout_seed,expert,casual,novice,novice_attempts,score,chosen\n";
+        tune << "level,difficulty,layout_seed,expert,casual,novice,novice_attempts,score,chosen,first_"
+                "timers\n";
         auto neighbour = [&](int level) -> std::string {
             if (auto it = chosen.find(level); it != chosen.end()) return LayoutBody(it->second.text);
             std::ifstream in(fs::path(o.levelsOut) / levels::LevelFileName(level), std::ios::binary);
@@ -456,14 +510,61 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 tune << level << ',' << Fixed(c.difficulty, 2) << ',' << c.layoutSeed << ','
                      << Fixed(c.measure.expert, 3) << ',' << Fixed(c.measure.casual, 3) << ','
                      << Fixed(c.measure.novice, 3) << ',' << c.measure.noviceAttempts << ','
-                     << Fixed(c.score, 3) << ',' << (i == pick ? 1 : 0) << '\n';
+                     << Fixed(c.score, 3) << ',' << (i == pick ? 1 : 0) << ','
+                     << (c.measure.firstTimers.empty() ? "" : Fixed(c.measure.FirstTimersWin(), 3)) << '\n';
             }
             texts[level] = chosen[level].text;
         }
     }
 
+    // --check-only --levels-out DIR: the files there are measured (a level without one plays the
+    // game's own), and their figures are written back into them.
+    std::map<int, std::string> given;
+    if (o.checkOnly && o.levelsOutGiven)
+        for (int level = o.first; level <= o.last; ++level) {
+            std::ifstream in(fs::path(o.levelsOut) / levels::LevelFileName(level), std::ios::binary);
+            if (!in) continue;
+            std::stringstream text;
+            text << in.rdbuf();
+            texts[level] = given[level] = text.str();
+        }
+
     std::map<int, Measure> fresh;
     if (o.checkSeeds > 0 && !Check(o, curve, texts, runner, fresh)) return 3;
+    auto freshNotes = [&](int level) {
+        std::vector<std::string> notes;
+        if (!fresh.count(level)) return notes;
+        const Measure& f = fresh.at(level);
+        notes.push_back("fresh sweep (" + std::to_string(o.checkSeeds) + " new seeds a policy from " +
+                        std::to_string(o.checkFirstSeed) + "): " + MeasureText(f));
+        if (!f.firstTimers.empty())
+            notes.push_back("first-timers (" + std::to_string(o.firstTimerSeeds) +
+                            " games each, no target): " + FirstTimersText(f));
+        return notes;
+    };
+    for (const auto& [level, text] : given) {
+        // The header's old fresh-sweep lines give way to the new ones, before the asset itself.
+        std::stringstream in(text);
+        std::string line, head, body;
+        bool inHead = true;
+        while (std::getline(in, line)) {
+            if (inHead && line.rfind("//", 0) != 0) {
+                inHead = false;
+                for (const std::string& n : freshNotes(level))
+                    head += "// " + n + "\n";
+            }
+            if (!inHead)
+                body += line + "\n";
+            else if (line.rfind("// fresh sweep", 0) != 0 && line.rfind("// first-timers", 0) != 0)
+                head += line + "\n";
+        }
+        std::ofstream f(fs::path(o.levelsOut) / levels::LevelFileName(level), std::ios::binary);
+        f << head << body;
+        if (!f) {
+            err << "tetherblade balance tune: cannot write into " << o.levelsOut << "\n";
+            return 3;
+        }
+    }
 
     // The chosen levels with their figures, and the measured curve beside the targets.
     if (!o.checkOnly) {
@@ -477,9 +578,8 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                     std::to_string(t.upgrades.range) + ", income " + std::to_string(t.upgrades.income),
                 "tuned (" + std::to_string(c.games) + " games a policy): " + MeasureText(c.measure),
             };
-            if (fresh.count(level))
-                notes.push_back("fresh sweep (" + std::to_string(o.checkSeeds) +
-                                " new seeds a policy): " + MeasureText(fresh[level]));
+            for (const std::string& n : freshNotes(level))
+                notes.push_back(n);
             notes.push_back("knobs: " + levels::KnobsText(c.knobs) + "; difficulty " +
                             Fixed(c.difficulty, 2) + ", layout seed " + std::to_string(c.layoutSeed));
             std::ofstream f(fs::path(o.levelsOut) / levels::LevelFileName(level), std::ios::binary);
@@ -494,14 +594,20 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!fresh.empty()) {
         std::ofstream m(fs::path(o.out) / "measured.csv");
         m << "level,kind,expert_target,casual_target,novice_target,expert,casual,novice,novice_attempts,"
-             "within\n";
+             "within";
+        for (bot::PolicyKind p : bot::FirstTimerPolicies())
+            m << ',' << bot::PolicyName(p);
+        m << '\n';
         for (const auto& [level, f] : fresh) {
             const CurvePoint& t = curve.at(level);
             const bool ok = Within(f, t);
             within += ok ? 1 : 0;
             m << level << ',' << t.kind << ',' << Fixed(t.expertWin, 3) << ',' << Fixed(t.casualWin, 3) << ','
               << Fixed(t.noviceAttempts, 1) << ',' << Fixed(f.expert, 3) << ',' << Fixed(f.casual, 3) << ','
-              << Fixed(f.novice, 3) << ',' << f.noviceAttempts << ',' << (ok ? 1 : 0) << '\n';
+              << Fixed(f.novice, 3) << ',' << f.noviceAttempts << ',' << (ok ? 1 : 0);
+            for (size_t i = 0; i < bot::FirstTimerPolicies().size(); ++i)
+                m << ',' << (i < f.firstTimers.size() ? Fixed(f.firstTimers[i], 3) : "");
+            m << '\n';
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -509,6 +615,13 @@ int RunTune(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!fresh.empty())
         out << "; fresh sweep: " << within << " of " << fresh.size()
             << " levels within 10 points for expert and casual with the novice's median attempts <= 6";
+    if (!fresh.empty() && !fresh.begin()->second.firstTimers.empty()) {
+        double sum = 0.0;
+        for (const auto& [level, f] : fresh)
+            sum += f.FirstTimersWin();
+        out << "; first-timers win " << Fixed(sum / static_cast<double>(fresh.size()), 3)
+            << " of their games";
+    }
     out << "; results in " << o.out << "\n";
     return 0;
 }

@@ -7,7 +7,8 @@
 The measured figures are those of `tetherblade balance tune` (measured.csv: the fresh sweep on new
 seeds); the file may hold several such runs' rows (levels 1-15 measured with --check-only).
 Top: the expert's and the casual's first-try win rates, target (line) and measured (dots), with
-the band of 10 points around each target. Bottom: the novice's median attempts against its target
+the band of 10 points around each target, and the first-timers' mean win rate where the file has
+it (no target). Bottom: the novice's median attempts against its target
 and the limit of 6.
 """
 import argparse
@@ -46,6 +47,12 @@ def main():
         xs = sorted(measured)
         top.plot(xs, [float(measured[x][policy]) for x in xs], "o", ms=2.5, color=colour,
                  label=f"{policy}: measured (fresh seeds)")
+    # The first-timers (six blind touch patterns) have no target: their mean win rate, where measured.
+    first_timers = ("tapper", "spammer", "holder", "late", "rhythm", "wild")
+    xs = [x for x in sorted(measured) if all(measured[x].get(k) for k in first_timers)]
+    if xs:
+        top.plot(xs, [sum(float(measured[x][k]) for k in first_timers) / len(first_timers) for x in xs], "x",
+                 ms=2.5, color="#888888", label="first-timers: mean of six (no target)")
     top.set_ylabel("first-try win rate")
     top.set_ylim(-0.02, 1.05)
     top.axvspan(0.5, 15.5, color="#999999", alpha=0.1)

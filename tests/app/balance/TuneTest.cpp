@@ -94,10 +94,10 @@ TEST(Tune, TheSameSeedGivesTheSameLevelsAndTheFiguresAreWritten) {
     const std::string curve = std::string(TB_SOURCE_DIR) + "/tools/campaign/curve.csv";
     auto tune = [&](const std::string& out) {
         std::ostringstream o, e;
-        const int code =
-            balance::RunTune({"--levels", "16-16", "--curve", curve, "--out", dir / out, "--seeds", "1",
-                              "--confirm-seeds", "1", "--check-seeds", "1", "-j", "2", "--seed", "4"},
-                             o, e);
+        const int code = balance::RunTune({"--levels", "16-16", "--curve", curve, "--out", dir / out,
+                                           "--seeds", "1", "--confirm-seeds", "1", "--check-seeds", "1",
+                                           "--first-timer-seeds", "1", "-j", "2", "--seed", "4"},
+                                          o, e);
         EXPECT_EQ(code, 0) << e.str();
         EXPECT_NE(o.str().find("fresh sweep: "), std::string::npos) << o.str();
     };
@@ -109,10 +109,48 @@ TEST(Tune, TheSameSeedGivesTheSameLevelsAndTheFiguresAreWritten) {
     }
     const std::string level = Read(dir / "a/levels/level016.json");
     EXPECT_NE(level.find("// target (relief): expert "), std::string::npos) << level;
-    EXPECT_NE(level.find("// fresh sweep (1 new seeds a policy): expert "), std::string::npos) << level;
+    EXPECT_NE(level.find("// fresh sweep (1 new seeds a policy from 1000001): expert "), std::string::npos)
+        << level;
+    EXPECT_NE(level.find("// first-timers (1 games each, no target): tapper "), std::string::npos) << level;
+    EXPECT_NE(Read(dir / "a/measured.csv").find(",within,tapper,spammer,holder,late,rhythm,wild\n"),
+              std::string::npos);
+
+    // Measuring the files again on other seeds puts the new figures in their header, in place of
+    // the old ones, and leaves the layout alone.
     std::ostringstream o, e;
-    EXPECT_EQ(balance::RunTune({"--levels", "10-20", "--curve", curve, "--out", dir / "c"}, o, e), 2);
-    EXPECT_NE(e.str().find("levels 1-15 are authored"), std::string::npos);
+    ASSERT_EQ(balance::RunTune({"--levels", "16-16", "--curve", curve, "--check-only", "--out", dir / "d",
+                                "--levels-out", dir / "a/levels", "--check-seeds", "1", "--check-first-seed",
+                                "2000001", "--first-timer-seeds", "1", "-j", "2"},
+                               o, e),
+              0)
+        << e.str();
+    const std::string again = Read(dir / "a/levels/level016.json");
+    EXPECT_EQ(again.substr(again.find("{\"type\"")), level.substr(level.find("{\"type\"")));
+    EXPECT_EQ(again.find("seeds a policy from 1000001"), std::string::npos) << again;
+    EXPECT_NE(again.find("// fresh sweep (1 new seeds a policy from 2000001): expert "), std::string::npos)
+        << again;
+    EXPECT_EQ(again.find("// first-timers"), again.rfind("// first-timers")) << again;
+    EXPECT_LT(again.find("// tuned ("), again.find("// fresh sweep")) << again;
+
+    struct Refused {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Refused refused[] = {
+        {{"--levels", "10-20"}, "levels 1-15 are authored"},
+        {{"--levels", "16-20", "--check-first-seed", "100001"},
+         "--check-first-seed takes a seed from 200001"},
+        {{"--levels", "16-20", "--layouts", "0"}, "--layouts needs a positive number"},
+        {{"--levels", "16-20", "--finalists", "21"}, "--finalists takes 1 to 20"},
+    };
+    for (const Refused& r : refused) {
+        std::vector<std::string> args = r.args;
+        for (const std::string& a : {std::string("--curve"), curve, std::string("--out"), dir / "c"})
+            args.push_back(a);
+        std::ostringstream ro, re;
+        EXPECT_EQ(balance::RunTune(args, ro, re), 2) << r.says;
+        EXPECT_NE(re.str().find(r.says), std::string::npos) << re.str();
+    }
 }
 
 // A tune of some levels of a range (--only) writes those alone and never picks the layout a
@@ -141,6 +179,8 @@ TEST(Tune, OnlyTheNamedLevelsAreTunedAndNoneTakesAnUntouchedNeighboursLayout) {
                                     "1",
                                     "--check-seeds",
                                     "1",
+                                    "--first-timer-seeds",
+                                    "0",
                                     "-j",
                                     "2",
                                     "--seed",
