@@ -48,7 +48,7 @@ int RunDesktopReplay(RunOptions o) {
 
     SdlShutdown sdl;
     PlatformHooks hooks = HeadlessPlatform();
-    hooks.screenSize = Vec2(plan.header.screenWidth, plan.header.screenHeight);
+    plan.SetUpPlatform(hooks);
     hooks.assetRoot = FindAssetRoot();
     hooks.audio = CreateOpenAlDevice; // the replay is heard (its trace is the headless one's)
     DesktopView view;

@@ -10,7 +10,7 @@ int RunReplay(RunOptions o, std::ostream& err) {
     if (!PlanReplay(o, err, plan)) return exitcode::kUsage;
     PlatformHooks hooks = HeadlessPlatform();
     hooks.err = &err;
-    hooks.screenSize = engine::Vec2(plan.header.screenWidth, plan.header.screenHeight);
+    plan.SetUpPlatform(hooks);
     Session session(std::move(plan.options), std::move(hooks));
     if (session.Start())
         while (session.Step(plan.FrameTime(session.frame() + 1))) {

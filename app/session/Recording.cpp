@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -36,6 +37,41 @@ template <class T> std::string Shortest(T value) {
 
 std::string Quoted(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A language tag as one word of the header: bytes other than letters, digits, '-' and '_' as %XX
+// (a system's tags have none, but whatever it says is kept exactly).
+std::string EncodedTag(const std::string& tag) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : tag) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '_') {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool DecodedTag(const std::string& word, std::string& tag) {
+    tag.clear();
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '%') {
+            tag += word[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 3 > word.size()) return false;
+        auto [end, ec] = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+        if (ec != std::errc() || end != word.data() + i + 3) return false;
+        tag += static_cast<char>(value);
+        i += 2;
+    }
+    return !tag.empty();
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -74,8 +110,16 @@ RecordingWriter::RecordingWriter(double keepSeconds, size_t keepBytes)
 void RecordingWriter::SetHeader(const RecordingHeader& h, const std::vector<engine::StoreEntry>& store) {
     header_ = std::string(kMagic) + " " + std::to_string(kFormat) + " build " + h.build + " seed " +
               std::to_string(h.seed) + " scene " + h.scene + " platform " + h.platform + " screen " +
-              Shortest(h.screenWidth) + " " + Shortest(h.screenHeight) + " dev " + (h.developer ? "1" : "0") +
-              "\n";
+              Shortest(h.screenWidth) + " " + Shortest(h.screenHeight) + " dev " + (h.developer ? "1" : "0");
+    // The optional fields only when they say something: a run told nothing of the system's
+    // languages or motion writes the header older builds wrote.
+    if (!h.languages.empty()) {
+        header_ += " languages ";
+        for (size_t i = 0; i < h.languages.size(); ++i)
+            header_ += (i ? "," : "") + EncodedTag(h.languages[i]);
+    }
+    if (h.reducedMotion) header_ += " motion reduced";
+    header_ += "\n";
     for (const engine::StoreEntry& e : store) {
         header_ += "stored " + Quoted(e.key) + " " + engine::StoreKindName(e.kind) + " ";
         switch (e.kind) {
@@ -154,6 +198,9 @@ void RecordingWriter::Command(const ScriptCommand& c) {
         break;
     case ScriptOp::Store:
         Line("store");
+        break;
+    case ScriptOp::Motion:
+        Line(c.reduced ? "motion reduced" : "motion full");
         break;
     default:
         return;
@@ -328,7 +375,7 @@ struct Reader {
             return "format " + w[1] + " is not one this build reads (it reads " + std::to_string(kFormat) +
                    ")";
         RecordingHeader& h = result.recording.header;
-        bool seen[6] = {};
+        bool seen[8] = {}; // the six fields every recording has, then the optional ones
         for (size_t i = 2; i < w.size();) {
             const std::string& key = w[i];
             const size_t values = key == "screen" ? 2 : 1;
@@ -355,6 +402,20 @@ struct Reader {
                 slot = 5;
                 if (v != "0" && v != "1") return "dev takes 0 or 1, got \"" + v + "\"";
                 h.developer = v == "1";
+            } else if (key == "languages") {
+                slot = 6;
+                for (size_t from = 0; from <= v.size();) {
+                    const size_t comma = std::min(v.find(',', from), v.size());
+                    std::string tag;
+                    if (!DecodedTag(v.substr(from, comma - from), tag))
+                        return "languages takes language tags separated by commas, got \"" + v + "\"";
+                    h.languages.push_back(std::move(tag));
+                    from = comma + 1;
+                }
+            } else if (key == "motion") {
+                slot = 7;
+                if (v != "reduced" && v != "full") return "motion takes reduced or full, got \"" + v + "\"";
+                h.reducedMotion = v == "reduced";
             } else {
                 return "unknown header field \"" + key + "\"";
             }
@@ -480,6 +541,12 @@ struct Reader {
             if (std::string e = args(1); !e.empty()) return e;
             c.op = ScriptOp::Key;
             c.name = w[2];
+        } else if (op == "motion") {
+            if (std::string e = args(1); !e.empty()) return e;
+            if (w[2] != "reduced" && w[2] != "full")
+                return "motion takes reduced or full, got \"" + w[2] + "\"";
+            c.op = ScriptOp::Motion;
+            c.reduced = w[2] == "reduced";
         } else if (op == "focus" || op == "press" || op == "dump" || op == "store") {
             // These read as in a script.
             const ScriptParse parsed = ParseScript(raw);

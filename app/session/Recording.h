@@ -2,6 +2,10 @@
 // headless script (app/session/Script.h):
 //
 //   tetherblade-replay 1 build ID seed N scene NAME platform desktop|web|headless screen W H dev 0|1
+//                      [languages TAG,TAG...] [motion reduced]
+//                          the system's languages, most wanted first (none: no wish), and its
+//                          reduced-motion preference at the start (none: off); a tag's bytes
+//                          other than letters, digits, - and _ are written %XX
 //   stored "KEY" int|float|string VALUE      the store at the start, one line a key (strings in JSON)
 //   FRAME dt S[*N] ...     the frame times of FRAME, FRAME+1, ... (S*N: S for N frames in a row);
 //                          the last holds until the next dt line. Lines of those frames follow it.
@@ -10,6 +14,7 @@
 //   FRAME b B down|up      mouse button B (1 right, 2 middle)
 //   FRAME key K | focus lost|gained | press T.OP | dump NAME | store     as in a script
 //   FRAME screen W H       the screen's size changed
+//   FRAME motion reduced|full   the system's reduced-motion preference changed
 //   FRAME end              the last frame of the run
 //
 // Frames where nothing happens are not written; the frame times of a stretch of frames share one
@@ -41,6 +46,8 @@ struct RecordingHeader {
     std::string platform = "headless";
     float screenWidth = 0.0f, screenHeight = 0.0f;
     bool developer = false;
+    std::vector<std::string> languages; // the system's, most wanted first
+    bool reducedMotion = false;         // the system's preference as the run started
 };
 
 // The build's own id (the source revision it was made from).
@@ -56,7 +63,8 @@ public:
     // The frame whose inputs come next.
     void BeginFrame(int64_t frame);
     void Input(const engine::InputEvent& event);
-    // A script command that is not input (press, dump, store); input commands arrive as Input.
+    // A script command that is not input (press, dump, store, motion); input commands arrive as
+    // Input.
     void Command(const ScriptCommand& command);
     // The frame's inputs are all in; dt is the frame time it runs on.
     void EndInputs(double dt);

@@ -23,6 +23,12 @@ double ReplayPlan::FrameTime(int64_t frame) const {
     return it == frameTimes.begin() ? 0.0 : std::prev(it)->second;
 }
 
+void ReplayPlan::SetUpPlatform(PlatformHooks& hooks) const {
+    hooks.screenSize = engine::Vec2(header.screenWidth, header.screenHeight);
+    hooks.languages = [languages = header.languages] { return languages; };
+    hooks.reducedMotion = header.reducedMotion;
+}
+
 bool PlanReplay(RunOptions& o, std::ostream& err, ReplayPlan& plan) {
     std::string text, error;
     if (!ReadTextFile(o.replay, "recording", text, error)) {
@@ -55,6 +61,7 @@ bool PlanReplay(RunOptions& o, std::ostream& err, ReplayPlan& plan) {
     options.script = std::move(r.commands);
     options.frames = plan.lastFrame;
     options.startStore = std::move(r.store);
+    options.traceTeardown = r.header.platform != "web";
     if (options.dataDir.empty()) {
         if (plan.temporary.path.empty()) {
             err << "tetherblade: cannot make a temporary directory for the replay's store\n";

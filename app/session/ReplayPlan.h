@@ -2,7 +2,8 @@
 // recording named by --replay read and checked (another build warns, or with --strict refuses),
 // and the session options that play it with its own scene, seed, developer mode, input, starting
 // store and last frame (--until stops earlier), on a store in a temporary directory removed with
-// the plan, or in --data-dir. The frame time of each frame comes from FrameTime.
+// the plan, or in --data-dir. The frame time of each frame comes from FrameTime, the system the
+// run saw (screen, languages, reduced motion) from SetUpPlatform.
 #pragma once
 
 #include <iosfwd>
@@ -30,6 +31,8 @@ struct ReplayPlan {
 
     // The frame time of frame (the last one set at or before it).
     double FrameTime(int64_t frame) const;
+    // The recorded system as the platform's: its screen, languages and reduced-motion preference.
+    void SetUpPlatform(PlatformHooks& hooks) const;
 };
 
 // Fills plan from o (its session options are moved); false, with the message written to err, when

@@ -174,6 +174,7 @@ ScriptParse ParseScript(const std::string& text) {
         case ScriptOp::ButtonDown:
         case ScriptOp::ButtonUp:
         case ScriptOp::Screen:
+        case ScriptOp::Motion:
             break;
         }
         lastFrame = command.frame;

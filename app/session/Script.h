@@ -27,13 +27,14 @@ enum class ScriptOp {
     Store,
     Quit,
     // A recording's (app/session/Recording.h): the pointer in pixels, its cancel, the other mouse
-    // buttons and a change of the screen's size.
+    // buttons, a change of the screen's size and of the system's reduced-motion preference.
     DownAt,
     MoveAt,
     Cancel,
     ButtonDown,
     ButtonUp,
-    Screen
+    Screen,
+    Motion
 };
 
 struct ScriptCommand {
@@ -43,6 +44,7 @@ struct ScriptCommand {
     float x = 0.0f, y = 0.0f; // down, move (0..1); a recording's pointer and screen (pixels)
     int button = 0;           // a recording's mouse button
     bool focused = false;     // focus: gained
+    bool reduced = false;     // a recording's motion: reduced
     std::string name;         // key name (as the input names it), dump name, press type
     std::string operation;    // press operation
 };

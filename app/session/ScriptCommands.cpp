@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/data/Dump.h"
 #include "engine/input/Input.h"
 #include "engine/input/PressHook.h"
 #include "engine/platform/Focus.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/KeyValueStore.h"
@@ -104,6 +106,13 @@ engine::Vec2 ScreenPoint(float x, float y) {
 
 } // namespace
 
+void SetSystemReducedMotion(bool on) {
+    if (on == engine::Platform::prefersReducedMotion()) return;
+    engine::Platform::SetPrefersReducedMotion(on);
+    engine::Log::Engine(on ? "the system asks for reduced motion: no camera shake, confetti or flashes"
+                           : "the system no longer asks for reduced motion");
+}
+
 CommandResult ApplyCommand(const ScriptCommand& c, std::string& error) {
     switch (c.op) {
     case ScriptOp::Down: {
@@ -142,6 +151,9 @@ CommandResult ApplyCommand(const ScriptCommand& c, std::string& error) {
         break;
     case ScriptOp::Focus:
         engine::Focus::Set(c.focused);
+        break;
+    case ScriptOp::Motion:
+        SetSystemReducedMotion(c.reduced);
         break;
     case ScriptOp::Press:
         if (!engine::Press(c.name, c.operation, error)) {

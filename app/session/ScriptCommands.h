@@ -11,3 +11,7 @@ enum class CommandResult { Done, Quit, Failed };
 
 // On Failed, error is the message (without the "script:LINE: " prefix).
 CommandResult ApplyCommand(const ScriptCommand& command, std::string& error);
+
+// The system's reduced-motion preference as the platform reads it (the page's, or a recording's
+// motion line): a change is told to the game and logged.
+void SetSystemReducedMotion(bool on);

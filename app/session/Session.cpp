@@ -90,6 +90,7 @@ void Session::SetUp() {
     if (hooks_.screenSize) engine::Input::SetScreenSize(*hooks_.screenSize);
     engine::ui::InstallInputHooks(); // the UI's hit test and the scripted press
     if (hooks_.languages) engine::locale::Locale::SetSystemLanguages(hooks_.languages());
+    engine::Platform::SetPrefersReducedMotion(hooks_.reducedMotion);
 
     // Seed: the run's, else the platform's; a run reads no clock unless its platform says so.
     seed_ = options_.seed ? *options_.seed : hooks_.seed ? hooks_.seed() : 0;
@@ -134,6 +135,10 @@ int Session::Finish() {
     if (ring_) DisarmCrashReport();
     engine::SetInputListener(nullptr, nullptr);
     const double now = engine::Time::realtimeSinceStartup();
+    if (!options_.traceTeardown) {
+        engine::Trace::Close();
+        engine::Trace::SetCapture(nullptr);
+    }
     // The scope unloads the scenes while the log, store and devices are still in place.
     scope_.reset();
     // The last events (the scenes' teardown may send some) go out, or stay queued on the device.
@@ -228,6 +233,8 @@ void Session::StartRecording() {
     header.screenWidth = engine::Input::screenSize().x;
     header.screenHeight = engine::Input::screenSize().y;
     header.developer = options_.developerMode;
+    header.languages = engine::locale::Locale::systemLanguages();
+    header.reducedMotion = engine::Platform::prefersReducedMotion();
     if (record_) record_->SetHeader(header, startEntries_);
     if (ring_) ring_->SetHeader(header, startEntries_);
 }
@@ -350,6 +357,18 @@ void Session::BeginFrame() {
     if (record_) record_->BeginFrame(frame_);
     if (ring_) ring_->BeginFrame(frame_);
     engine::Input::BeginFrame();
+}
+
+void Session::SetPrefersReducedMotion(bool on) {
+    if (!started_) return engine::Platform::SetPrefersReducedMotion(on);
+    if (on == engine::Platform::prefersReducedMotion() || !running_) return;
+    BeginFrame();
+    ScriptCommand motion;
+    motion.op = ScriptOp::Motion;
+    motion.reduced = on;
+    if (record_) record_->Command(motion);
+    if (ring_) ring_->Command(motion);
+    SetSystemReducedMotion(on);
 }
 
 bool Session::Step(double dt) {

@@ -82,6 +82,10 @@ struct SessionOptions {
     bool crashRing = false;
     // The ring keeps the whole run instead (the web page's ?record).
     bool ringWholeRun = false;
+    // The run's teardown (its scenes unloading: the music stopping, say) writes to the trace. A
+    // replay of a web page's recording leaves it out: the page is never torn down, so its trace
+    // ends with its last frame.
+    bool traceTeardown = true;
     // A replay's store: the data directory's store is emptied and starts with exactly these.
     std::optional<std::vector<engine::StoreEntry>> startStore;
     // The collector to send play data to (empty: nothing is sent, nothing asked), and whether the
@@ -101,6 +105,9 @@ struct PlatformHooks {
     std::function<std::string()> defaultDataDir;
     // The languages the system's user asks for, most wanted first (none: English, as headless).
     std::function<std::vector<std::string>()> languages;
+    // The system asks for reduced motion from the start (a replay's recording says so); a platform
+    // that reads it as it goes tells Session::SetPrefersReducedMotion.
+    bool reducedMotion = false;
     // The store of a data directory; empty: an in-memory store.
     std::function<std::unique_ptr<engine::KeyValueStore>(const std::string& dataDir)> openStore;
     std::function<std::unique_ptr<engine::AudioDevice>()> audio;
@@ -141,6 +148,10 @@ public:
     // Writes the recording (--record) once the run is over; false, with message(), when it
     // cannot. The destructor writes it too when nobody did.
     bool FinishRecording();
+    // The system's reduced-motion preference, as the platform reads it between BeginFrame and Step
+    // (it begins the frame when that was not done): a change takes effect in that frame, is logged
+    // and recorded. Before Start it is the run's starting value.
+    void SetPrefersReducedMotion(bool on);
     // The crash ring (null without SessionOptions::crashRing); the web page saves and offers it.
     const RecordingWriter* crashRing() const { return ring_.get(); }
 

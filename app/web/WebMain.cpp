@@ -273,12 +273,9 @@ void Fail(const std::string& message) {
 // One frame: the page's events, the session's step on the measured time, and drawing unless the
 // GL context is gone.
 void RunFrame(WebGame& game) {
-    if (const bool calm = web::WebPage::PrefersReducedMotion(); calm != Platform::prefersReducedMotion()) {
-        Platform::SetPrefersReducedMotion(calm);
-        Log::Engine(calm ? "the system asks for reduced motion: no camera shake, confetti or flashes"
-                         : "the system no longer asks for reduced motion");
-    }
     game.session->BeginFrame();
+    // Read each frame (the player may change it while playing); a change is logged and recorded.
+    game.session->SetPrefersReducedMotion(web::WebPage::PrefersReducedMotion());
     game.canvas.PumpEvents();
     const double nowMs = emscripten_get_now();
     // Whole microseconds: as exact to replay, and short in a recording.

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -195,6 +196,103 @@ TEST_F(DesktopReplay, ARunKilledByAFatalSignalLeavesARecordingThatReplaysToTheCr
             << ReadAll(run / "err2");
         EXPECT_FALSE(fs::exists(run / "last-crash"));
     }
+}
+
+// The window's replay keys, pressed on the window under the virtual X server (xdotool): Space
+// pauses (no frame plays while paused), Right steps exactly one frame while paused, Space again
+// plays on, Escape closes (exit 0). Every frame carries a dump, so the trace says which frame was
+// played last; the trace the window wrote is the headless replay's up to that frame.
+TEST_F(DesktopReplay, SpacePausesRightStepsAndEscapeClosesTheWindowsReplay) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    constexpr int kFrames = 3000; // 50 s at 60 frames a second: far more than the test plays
+    {
+        std::ofstream script(dir_ / "dumps.script");
+        for (int frame = 1; frame <= kFrames; ++frame)
+            script << frame << " dump /UI/Play/TopBar/LevelFrom\n";
+    }
+    ASSERT_EQ(ExitCode(std::system(
+                  Headless("--scene game --dt 0.0166667 --frames " + std::to_string(kFrames) + " --script " +
+                           (dir_ / "dumps.script").string() + " --record " + (dir_ / "keys.replay").string())
+                      .c_str())),
+              0)
+        << ReadAll(dir_ / "h.err");
+
+    // The window in the background; its display and X authority go to a file for xdotool.
+    const fs::path trace = dir_ / "keys.trace", display = dir_ / "display", code = dir_ / "keys.code";
+    const std::string viewer = "(cd " + std::string(TB_SOURCE_DIR) + " && " + kWindow + "sh -c 'echo $$ >" +
+                               (dir_ / "pid").string() + "; echo DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY >" +
+                               display.string() + ".part && mv " + display.string() + ".part " +
+                               display.string() + " && exec " + TB_BINARY + " --replay " +
+                               (dir_ / "keys.replay").string() + " --trace " + trace.string() + "' >" +
+                               (dir_ / "keys.err").string() + " 2>&1; echo $? >" + code.string() + ") &";
+    ASSERT_EQ(std::system(viewer.c_str()), 0);
+    auto waitFor = [](auto done, int ms) {
+        for (int waited = 0; !done() && waited < ms; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return done();
+    };
+    auto played = [&] { return LastFrame(ReadAll(trace)); };
+    // Whatever happens below, the window is closed before the test ends.
+    struct CloseWindow {
+        std::function<void()> close;
+        ~CloseWindow() { close(); }
+    } closeWindow{[&] {
+        const std::string pid = ReadAll(dir_ / "pid");
+        if (fs::exists(code) || pid.empty()) return;
+        ::kill(std::stoi(pid), SIGTERM);
+        waitFor([&] { return fs::exists(code); }, 10000);
+    }};
+    ASSERT_TRUE(waitFor([&] { return played() >= 30; }, 60000)) << ReadAll(dir_ / "keys.err");
+    std::string env = ReadAll(display);
+    env.erase(env.find_last_not_of("\n") + 1);
+    auto press = [&](const std::string& key) {
+        return std::system(("env " + env + " xdotool key " + key + " >/dev/null 2>&1").c_str());
+    };
+    ASSERT_EQ(std::system(("env " + env + " xdotool search --sync --name '^Tetherblade$' windowfocus >" +
+                           (dir_ / "xdo.err").string() + " 2>&1")
+                              .c_str()),
+              0)
+        << ReadAll(dir_ / "xdo.err");
+
+    // Paused: the frame played last stays the last for a good while.
+    ASSERT_EQ(press("space"), 0);
+    long long at = 0;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const long long before = played();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            at = played();
+            return at == before;
+        },
+        10000));
+    ASSERT_LT(at, kFrames);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(played(), at);
+
+    // Right: one frame a press, and no more.
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_EQ(press("Right"), 0);
+        EXPECT_TRUE(waitFor([&] { return played() >= at + step; }, 5000)) << "step " << step;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(played(), at + step) << "step " << step;
+    }
+
+    // Space again plays on; Escape closes the window.
+    ASSERT_EQ(press("space"), 0);
+    EXPECT_TRUE(waitFor([&] { return played() > at + 3 + 10; }, 10000));
+    ASSERT_EQ(press("Escape"), 0);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(code) && !ReadAll(code).empty(); }, 10000));
+    EXPECT_EQ(std::stoi(ReadAll(code)), 0) << ReadAll(dir_ / "keys.err");
+
+    // What the window played, frame for frame: the headless replay stopped at the same frame.
+    const long long last = played();
+    EXPECT_LT(last, kFrames);
+    ASSERT_EQ(ExitCode(std::system(Headless("--replay " + (dir_ / "keys.replay").string() + " --until " +
+                                            std::to_string(last) + " --trace " + (dir_ / "h.trace").string())
+                                       .c_str())),
+              0)
+        << ReadAll(dir_ / "h.err");
+    EXPECT_EQ(ReadAll(trace), ReadAll(dir_ / "h.trace"));
 }
 
 } // namespace

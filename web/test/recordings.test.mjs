@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { gameShown, launch, openPhone, root, serve, sleep, waitForLine } from "./phone.mjs";
+import { gameShown, launch, openPhone, phoneProfile, root, serve, sleep, waitForLine } from "./phone.mjs";
 
 const native = process.env.TB_NATIVE_HEADLESS || path.join(root, "build", "debug", "tetherblade_headless");
 
@@ -56,19 +56,21 @@ const snapshot = (phone) => phone.page.evaluate(() => ({
     .map((k) => [k.slice("tetherblade.".length), localStorage.getItem(k)])),
 }));
 
-// The native replay of a recording: its trace and its final store as the web store writes items.
+// The native replay of a recording: its trace, its final store as the web store writes items, and
+// its own recording (which ends on the last frame it played).
 function replayNatively(name, recording) {
   const file = path.join(scratch, name + ".replay"), trace = path.join(scratch, name + ".trace");
+  const again = path.join(scratch, name + "-again.replay");
   const data = fs.mkdtempSync(path.join(scratch, name + "-data-"));
   fs.writeFileSync(file, recording);
-  execFileSync(native, ["--headless", "--replay", file, "--trace", trace, "--data-dir", data], { stdio: ["ignore", "ignore", "pipe"] });
+  execFileSync(native, ["--headless", "--replay", file, "--trace", trace, "--data-dir", data, "--record", again], { stdio: ["ignore", "ignore", "pipe"] });
   const listed = execFileSync(native, ["store", "list", "--data-dir", data], { encoding: "utf8" });
   const store = {};
   for (const line of listed.split("\n").filter(Boolean)) {
     const [key, kind, ...value] = line.split("\t");
     store[key] = kind[0] + ":" + value.join("\t");
   }
-  return { trace: fs.readFileSync(trace, "utf8"), store };
+  return { trace: fs.readFileSync(trace, "utf8"), store, recording: fs.readFileSync(again, "utf8") };
 }
 
 // Floats as numbers: the two stores print them each in their own way.
@@ -76,17 +78,12 @@ const sameStore = (a, b) => assert.deepEqual(
   Object.fromEntries(Object.entries(a).map(([k, v]) => [k, v.startsWith("f:") ? Number(v.slice(2)) : v])),
   Object.fromEntries(Object.entries(b).map(([k, v]) => [k, v.startsWith("f:") ? Number(v.slice(2)) : v])));
 
-const lastFrame = (trace) => JSON.parse(trace.trim().split("\n").pop()).frame;
 // The replay's trace is the page's up to the recording's last frame (the page's frames may have
-// gone on), then what the replay's teardown at that frame traces (the music stopping): the page
-// never tears down.
+// gone on), byte for byte: the page is never torn down, and neither is a replay of its recording
+// traced after its last frame.
 function sameTrace(replayed, web, end) {
-  const lines = (t) => t.split("\n").filter(Boolean);
-  const expected = lines(web).filter((l) => JSON.parse(l).frame <= end);
-  const got = lines(replayed);
-  assert.deepEqual(got.slice(0, expected.length), expected);
-  const teardown = got.slice(expected.length);
-  assert.ok(teardown.every((l) => JSON.parse(l).frame === end && /"kind":"(music|sfx)"/.test(l)), teardown.join("\n"));
+  const expected = web.split("\n").filter(Boolean).filter((l) => JSON.parse(l).frame <= end).map((l) => l + "\n").join("");
+  assert.equal(replayed, expected);
 }
 const endFrame = (recording) => Number(/^(\d+) end$/m.exec(recording)[1]);
 
@@ -99,12 +96,34 @@ describe("recordings", () => {
         assert.match(web.recording, /^tetherblade-replay 1 build \S+ seed \d+ scene boot platform web /);
         assert.ok(/^\d+ [dm] /m.test(web.recording), "the touches are in the recording");
         const replayed = replayNatively("session" + query.length, web.recording);
-        assert.equal(lastFrame(replayed.trace), endFrame(web.recording));
+        assert.equal(endFrame(replayed.recording), endFrame(web.recording));
         sameTrace(replayed.trace, web.trace, endFrame(web.recording));
         sameStore(replayed.store, web.store);
       });
     });
   }
+
+  test("a phone in another language, its reduced motion asked for, dropped and asked for again, replays natively to the same trace", async () => {
+    const context = await browser.newContext({ ...phoneProfile, locale: "de-DE", reducedMotion: "reduce" });
+    const said = (phone, pattern) => phone.lines.filter((l) => pattern.test(l)).length;
+    await withPhone("?trace", async (phone) => {
+      await play(phone);
+      await phone.page.emulateMedia({ reducedMotion: "no-preference" });
+      await waitForLine(phone, /the system no longer asks for reduced motion/);
+      await phone.page.emulateMedia({ reducedMotion: "reduce" });
+      for (let i = 0; i < 200 && said(phone, /the system asks for reduced motion/) < 2; i++) await sleep(50);
+      await sleep(200);
+      const web = await snapshot(phone);
+      assert.match(web.recording, /^tetherblade-replay 1 .* dev 0 languages de-DE\n/);
+      assert.match(web.recording, /^1 motion reduced$/m);
+      assert.match(web.recording, /^\d+ motion full$/m);
+      assert.equal(web.recording.match(/^\d+ motion reduced$/gm).length, 2, web.recording);
+      const replayed = replayNatively("phone-de", web.recording);
+      assert.equal(endFrame(replayed.recording), endFrame(web.recording));
+      sameTrace(replayed.trace, web.trace, endFrame(web.recording));
+      assert.equal(replayed.trace.match(/the system (no longer asks|asks) for reduced motion/g).length, 3);
+    }, { context });
+  });
 
   const crashes = [
     ["an abort", () => setTimeout(() => abort("a failed check"))],
@@ -126,7 +145,7 @@ describe("recordings", () => {
         assert.ok(endFrame(kept) >= endFrame(before.recording));
         const web = await snapshot(phone); // the game's memory is still readable
         const replayed = replayNatively("crash" + name.length, kept);
-        assert.equal(lastFrame(replayed.trace), endFrame(kept));
+        assert.equal(endFrame(replayed.recording), endFrame(kept));
         sameTrace(replayed.trace, web.trace, endFrame(kept));
         await phone.page.close();
 

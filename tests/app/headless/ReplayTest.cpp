@@ -11,6 +11,8 @@
 
 #include "app/cli/StoreCommand.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/session/Script.h"
+#include "app/session/Session.h"
 #include "tests/engine/store/TempDirectory.h"
 
 namespace {
@@ -78,6 +80,12 @@ TEST_F(ReplayTest, GivesTheRunsLogTraceAndStoreByteForByte) {
               0)
         << err;
     EXPECT_EQ(err, "");
+    // A run told nothing of the system's languages or motion writes the header older builds wrote
+    // (and read), which replays as it always did.
+    const std::string recording = ReadAll(dir_ / "a.replay");
+    const std::string header = recording.substr(0, recording.find('\n'));
+    EXPECT_EQ(header.substr(header.find(" seed ")),
+              " seed 11 scene game platform headless screen 1080 1920 dev 0");
     const std::string trace = ReadAll(dir_ / "a.trace");
     ASSERT_NE(trace.find("\"kind\":\"dump\""), std::string::npos);
     EXPECT_EQ(ReadAll(dir_ / "b.trace"), trace);
@@ -90,6 +98,64 @@ TEST_F(ReplayTest, GivesTheRunsLogTraceAndStoreByteForByte) {
                         dir_ / "c.replay"}),
               0);
     EXPECT_EQ(ReadAll(dir_ / "c.replay"), ReadAll(dir_ / "a.replay"));
+}
+
+// A run on a system in German that asks for reduced motion from the start, stops asking and asks
+// again while it plays (as a phone's setting changes under the page): the replay speaks German and
+// sees each change in the same frame. Without those header fields it would play otherwise.
+TEST_F(ReplayTest, TheSystemsLanguagesAndReducedMotionReplay) {
+    const std::string label = "/UI/Play/TopBar/LevelFrom";
+    {
+        SessionOptions options;
+        options.scene = "game";
+        options.seed = 5;
+        options.memoryStore = true;
+        options.logToStderr = false;
+        options.frames = 90;
+        options.recordPath = dir_ / "m.replay";
+        options.tracePath = dir_ / "m.trace";
+        options.script =
+            ParseScript("5 dump " + label + "\n20 down 0.5 0.6\n50 up\n80 dump " + label + "\n").commands;
+        PlatformHooks hooks = HeadlessPlatform();
+        hooks.languages = [] { return std::vector<std::string>{"de-DE", "en"}; };
+        hooks.reducedMotion = true;
+        Session session(options, hooks);
+        ASSERT_TRUE(session.Start()) << session.message();
+        do {
+            session.BeginFrame();
+            if (session.frame() == 30) session.SetPrefersReducedMotion(false);
+            if (session.frame() == 60) session.SetPrefersReducedMotion(true);
+            session.SetPrefersReducedMotion(session.frame() < 30 || session.frame() >= 60); // no change
+        } while (session.Step(0.015 + 0.001 * static_cast<double>(session.frame() % 4)));
+        ASSERT_EQ(session.Finish(), 0) << session.message();
+    }
+    const std::string recording = ReadAll(dir_ / "m.replay");
+    const std::string fields = " languages de-DE,en motion reduced\n";
+    ASSERT_NE(recording.find(fields), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\n30 motion full\n"), std::string::npos) << recording;
+    EXPECT_NE(recording.find("\n60 motion reduced\n"), std::string::npos) << recording;
+    const std::string trace = ReadAll(dir_ / "m.trace");
+    EXPECT_NE(trace.find("KAPITEL 1"), std::string::npos);
+    EXPECT_NE(trace.find("{\"frame\":30,\"kind\":\"log\",\"line\":\"[engine] the system no longer asks"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(trace.find("{\"frame\":60,\"kind\":\"log\",\"line\":\"[engine] the system asks for reduced"),
+              std::string::npos)
+        << trace;
+
+    std::string err;
+    ASSERT_EQ(Headless({"--headless", "--replay", dir_ / "m.replay", "--trace", dir_ / "r.trace"}, &err), 0)
+        << err;
+    EXPECT_EQ(ReadAll(dir_ / "r.trace"), trace);
+
+    std::string told = recording;
+    told.replace(told.find(fields), fields.size(), "\n");
+    std::ofstream(dir_ / "untold.replay", std::ios::binary) << told;
+    ASSERT_EQ(Headless({"--headless", "--replay", dir_ / "untold.replay", "--trace", dir_ / "u.trace"}, &err),
+              0)
+        << err;
+    EXPECT_NE(ReadAll(dir_ / "u.trace").find("CHAPTER 1"), std::string::npos);
+    EXPECT_EQ(ReadAll(dir_ / "u.trace").find("the system no longer asks"), std::string::npos);
 }
 
 TEST_F(ReplayTest, UntilStopsAfterThatFrame) {

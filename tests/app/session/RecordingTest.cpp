@@ -106,6 +106,54 @@ TEST(Recording, WhatIsWrittenReadsBackFrameForFrame) {
     EXPECT_EQ(r.commands[6].frame, 6);
 }
 
+// The system the run saw: its languages (any bytes kept exactly) and its reduced-motion preference
+// at the start and as it changed; a recording without them (every recording before they were kept)
+// reads as no wish and no reduced motion.
+TEST(Recording, TheSystemsLanguagesAndReducedMotionReadBack) {
+    RecordingHeader h = Header();
+    h.languages = {"de-DE", "pt_BR", "x y,z%#"};
+    h.reducedMotion = true;
+    RecordingWriter writer;
+    writer.SetHeader(h, {});
+    for (int64_t frame = 1; frame <= 3; ++frame) {
+        writer.BeginFrame(frame);
+        if (frame == 2) {
+            ScriptCommand motion;
+            motion.op = ScriptOp::Motion;
+            writer.Command(motion); // off
+        }
+        writer.EndInputs(0.02);
+    }
+    const std::string text = writer.Text();
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "tetherblade-replay 1 build b1 seed 18446744073709551615 scene game platform desktop screen "
+              "540 960.5 dev 1 languages de-DE,pt_BR,x%20y%2Cz%25%23 motion reduced");
+    const RecordingParse parsed = ParseRecording(text);
+    ASSERT_TRUE(parsed.ok) << parsed.error << "\n" << text;
+    EXPECT_EQ(parsed.recording.header.languages, h.languages);
+    EXPECT_TRUE(parsed.recording.header.reducedMotion);
+    ASSERT_EQ(parsed.recording.commands.size(), 1u) << text;
+    EXPECT_EQ(parsed.recording.commands[0].op, ScriptOp::Motion);
+    EXPECT_EQ(parsed.recording.commands[0].frame, 2);
+    EXPECT_FALSE(parsed.recording.commands[0].reduced);
+
+    const RecordingParse old = ParseRecording(
+        "tetherblade-replay 1 build b seed 7 scene game platform desktop screen 540 960 dev 0\n"
+        "1 dt 0.016\n2 motion reduced\n3 end\n");
+    ASSERT_TRUE(old.ok) << old.error;
+    EXPECT_TRUE(old.recording.header.languages.empty());
+    EXPECT_FALSE(old.recording.header.reducedMotion);
+    ASSERT_EQ(old.recording.commands.size(), 1u);
+    EXPECT_TRUE(old.recording.commands[0].reduced);
+
+    // What the run was not told is not written: the header reads as it always did.
+    RecordingWriter plain;
+    plain.SetHeader(Header(), {});
+    EXPECT_EQ(plain.Text().substr(0, plain.Text().find('\n')),
+              "tetherblade-replay 1 build b1 seed 18446744073709551615 scene game platform desktop screen "
+              "540 960.5 dev 1");
+}
+
 TEST(Recording, AFixedFrameTimeCostsOneLine) {
     RecordingWriter writer;
     writer.SetHeader(Header(), {});
@@ -177,6 +225,25 @@ TEST(Recording, BadLinesAreRefusedWithTheirLineNumber) {
         {"stored unquoted", kHead + "stored a int 1\n1 dt 0.016\n2 end\n", "replay:2: stored takes a key"},
         {"bad focus", kHead + "1 dt 0.016\n1 focus away\n2 end\n",
          "replay:3: focus: expected lost or gained"},
+        {"empty language tag",
+         "tetherblade-replay 1 build b seed 1 scene game platform web screen 5 5 dev 0 "
+         "languages de,,en\n",
+         "replay:1: languages takes language tags"},
+        {"cut escape in a tag",
+         "tetherblade-replay 1 build b seed 1 scene game platform web screen 5 5 dev 0 "
+         "languages de%4\n",
+         "replay:1: languages takes language tags"},
+        {"languages twice",
+         "tetherblade-replay 1 build b seed 1 scene game platform web screen 5 5 dev 0 "
+         "languages de languages en\n",
+         "replay:1: languages given twice"},
+        {"bad motion in the header",
+         "tetherblade-replay 1 build b seed 1 scene game platform web screen 5 5 "
+         "dev 0 motion calm\n",
+         "replay:1: motion takes reduced or full"},
+        {"bad motion line", kHead + "1 dt 0.016\n2 motion\n3 end\n", "replay:3: motion takes 1 argument"},
+        {"unknown motion", kHead + "1 dt 0.016\n2 motion less\n3 end\n",
+         "replay:3: motion takes reduced or full"},
         {"control bytes escaped", kHead + "1 dt 0.016\n2 \x1b[2J\n",
          "replay:3: unknown command \"\\x1b[2J\""},
     };
