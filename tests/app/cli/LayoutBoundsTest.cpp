@@ -45,11 +45,14 @@ TEST(LayoutBounds, OutOfBoundsValuesFailValidateAndTheGameWithOneMessage) {
     const std::string row = R"({"obstacleChunks": [null, "@Diamond", null], "extraSpace": 0}, )";
     const BoundsCase cases[] = {
         {"gap far behind", "levels/level01.json", R"("extraSpace": 10})", R"("extraSpace": -1000})",
-         "levelChunks/1/extraSpace: expected a number from 0 to 1000, got -1000"},
+         "levelChunks/2/extraSpace: expected a number from -10 to 1000, got -1000"},
+        {"gap just past the step back", "levels/level01.json", R"("extraSpace": 10})",
+         R"("extraSpace": -10.5})",
+         "levelChunks/2/extraSpace: expected a number from -10 to 1000, got -10.5"},
         {"gap past a float's reach", "levels/level01.json", R"("extraSpace": 10})", R"("extraSpace": 1e38})",
-         "levelChunks/1/extraSpace: expected a number from 0 to 1000, got 1e+38"},
+         "levelChunks/2/extraSpace: expected a number from -10 to 1000, got 1e+38"},
         {"gap of a billion", "levels/level01.json", R"("extraSpace": 10})", R"("extraSpace": 1000000000})",
-         "levelChunks/1/extraSpace: expected a number from 0 to 1000, got 1000000000"},
+         "levelChunks/2/extraSpace: expected a number from -10 to 1000, got 1000000000"},
         {"huge walk", "levels/level01.json", R"("walkLength": 0)", R"("walkLength": 1e30)",
          "walkLength: expected a number from 0 to 1000, got 1e+30"},
         {"negative walk", "levels/level01.json", R"("walkLength": 0)", R"("walkLength": -1e9)",
