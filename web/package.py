@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Packages the linked web build in place (build/web): the manifest and icons beside the page, the
-glyph packs of the languages whose letters the first load leaves out (fetched when chosen), the
+glyph packs of the languages whose letters the first load leaves out and the string tables of the
+languages other than English (strings-LANGUAGE.json; each fetched when its language is chosen), the
 service worker stamped with this build's name and file list, and a gzip and a brotli copy next to
 every file a server sends compressed. Run by the build after each link:
 
@@ -14,12 +15,17 @@ import shutil
 import subprocess
 import sys
 
+import stage_json
+
 WEB = os.path.dirname(os.path.abspath(__file__))
 GAME = ["tetherblade.html", "tetherblade.js", "tetherblade.wasm", "tetherblade.data"]
 ICONS = ["icon-192.png", "icon-512.png"]
 # The campaign's generated levels, fetched by the page after its first frame (not in the first load).
 CAMPAIGN = "campaign-levels.json"
 CAMPAIGN_DIR = os.path.join(os.path.dirname(WEB), "assets", "levels", "campaign")
+# The string tables; English is in the first load (the fallback of every other table).
+STRINGS_DIR = os.path.join(os.path.dirname(WEB), "assets", "strings")
+FIRST_LOAD_STRINGS = ["en.json", "languages.json"]
 COMPRESSED = GAME + ["sw.js", "manifest.webmanifest", CAMPAIGN]
 
 
@@ -29,6 +35,12 @@ def glyph_packs(build):
     if not os.path.isdir(folder):
         return []
     return sorted(n for n in os.listdir(folder) if n.startswith("glyphs-") and n.endswith(".glyphs"))
+
+
+def string_tables():
+    """The tables fetched when their language is chosen: (source path, name beside the page)."""
+    return [(os.path.join(STRINGS_DIR, n), "strings-" + n) for n in sorted(os.listdir(STRINGS_DIR))
+            if n.endswith(".json") and n not in FIRST_LOAD_STRINGS]
 
 
 def copy_if_changed(source, target):
@@ -70,6 +82,11 @@ def main():
     packs = glyph_packs(build)
     for pack in packs:
         copy_if_changed(os.path.join(build, "package", pack), os.path.join(build, pack))
+    tables = string_tables()
+    for source, name in tables:
+        with open(source, encoding="utf-8") as f:
+            write_if_changed(os.path.join(build, name), stage_json.strip(f.read()).encode("utf-8"))
+    later = packs + [name for _, name in tables]
 
     # Every level file's text by its name, in one file.
     levels = {}
@@ -92,15 +109,15 @@ def main():
     # first visit downloads, nor needed to play offline: the worker leaves it out.
     offline = [n for n in files if n != "icon-512.png"]
     worker = worker.replace("@FILES@", "[" + ", ".join('"%s"' % n for n in offline) + "]")
-    # The packs are not fetched at install (they are not part of the first visit) but are named in
-    # the build's stamp, so a changed pack comes with a new worker and cache.
-    for pack in packs:
-        with open(os.path.join(build, pack), "rb") as f:
-            digest.update(pack.encode() + b"\0" + f.read())
+    # The packs and tables are not fetched at install (they are not part of the first visit) but
+    # are named in the build's stamp, so a changed one comes with a new worker and cache.
+    for name in later:
+        with open(os.path.join(build, name), "rb") as f:
+            digest.update(name.encode() + b"\0" + f.read())
     worker = worker.replace("@BUILD@", digest.hexdigest()[:16])
     write_if_changed(os.path.join(build, "sw.js"), worker.encode("utf-8"))
 
-    for name in COMPRESSED + packs:
+    for name in COMPRESSED + later:
         compress(os.path.join(build, name))
 
 

@@ -43,8 +43,11 @@ def main():
         if name in FIRST_LOAD:
             total = [t + r for t, r in zip(total, row)]
     print("%-22s %10d %10d %10d" % (("first load",) + tuple(total)))
-    # Glyph packs: fetched only when their language is chosen, never in the first load.
-    for name in sorted(n for n in os.listdir(build) if n.startswith("glyphs-") and n.endswith(".glyphs")):
+    # Glyph packs and the other languages' string tables: fetched only when their language is
+    # chosen, never in the first load.
+    later = [n for n in os.listdir(build) if (n.startswith("glyphs-") and n.endswith(".glyphs")) or
+             (n.startswith("strings-") and n.endswith(".json"))]
+    for name in sorted(later):
         print("%-22s %10d %10d %10d  (when its language is chosen)" % ((name,) + sizes(os.path.join(build, name))))
     if budget is not None and total[2] > budget:
         print("sizes: the first load is %d bytes over the wire, over the budget of %d" % (total[2], budget))

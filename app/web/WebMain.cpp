@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -55,6 +56,7 @@
 #include "engine/scene/FrameOutputs.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/web/LocalStorageStore.h"
+#include "game/storage/LanguageSetting.h"
 #include "game/storage/StorageKeys.h"
 
 // JavaScript bodies below: kept as written.
@@ -216,6 +218,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tb_trace_text() {
 }
 
 namespace {
+
+// The string tables of the languages other than English are not in the first download: each sits
+// beside the page (strings-LANGUAGE.json), fetched when its language is wanted (through the
+// service worker, which keeps it for offline play) and written where the locale reads tables.
+void FetchStringTable(const std::string& language, std::function<void(bool)> done) {
+    web::FetchFile("strings-" + language + ".json", [language, done](const std::vector<uint8_t>* bytes) {
+        bool written = false;
+        if (bytes) {
+            const std::string path = SceneManager::assetRoot() + "/assets/strings/" + language + ".json";
+            if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+                written = std::fwrite(bytes->data(), 1, bytes->size(), file) == bytes->size();
+                written = std::fclose(file) == 0 && written;
+            }
+        }
+        done(written);
+    });
+}
 
 // Everything one page's game owns; made once and kept for the life of the page.
 struct WebGame {
@@ -398,16 +417,20 @@ void WatchPage(WebGame& game) {
 }
 
 // The start, one browser task a step so that the page never waits long on one: the session (its
-// store and the audio context), the WebGL canvas, the renderer's shaders, then the atlas, the font
-// and the first scene, whose first frame (the boot picture) the frame loop draws at once.
-using StartStep = bool (*)(WebGame&);
+// store and the audio context; the fetch of the chosen language's table starts here), the WebGL
+// canvas, the renderer's shaders, then the atlas, the font and the first scene, whose first frame
+// (the boot picture) the frame loop draws at once. The last step waits for that table, a while at
+// most (then the game starts in English and switches once the table is in).
+enum class StepResult { Failed, Done, Again };
+using StartStep = StepResult (*)(WebGame&);
+constexpr double kLanguageWaitMs = 3000.0;
 
-bool StartSession(WebGame& game) {
+StepResult StartSession(WebGame& game) {
     RunOptionsParse parsed = ParseRunOptions(PageArguments(), RunMode::Web);
     if (!parsed.ok) {
         Log::AddSink(&game.console);
         Fail("tetherblade: " + parsed.error);
-        return false;
+        return StepResult::Failed;
     }
     parsed.options.session.logToStderr = false;
     parsed.options.session.crashRing = true;
@@ -416,40 +439,45 @@ bool StartSession(WebGame& game) {
     game.session = std::make_unique<Session>(std::move(parsed.options.session), WebHooks(game.console));
     if (!game.session->running()) {
         Fail(game.session->message());
-        return false;
+        return StepResult::Failed;
     }
     StartWebRecordings(game.session->crashRing());
-    return true;
+    locale::Locale::SetTableFetch(FetchStringTable);
+    locale::Locale::Prefetch(Korvel::LanguageSetting::Chosen());
+    return StepResult::Done;
 }
 
-bool OpenCanvas(WebGame& game) {
+StepResult OpenCanvas(WebGame& game) {
     std::string error;
     if (!game.canvas.Open(error)) {
         Fail("tetherblade: " + error);
-        return false;
+        return StepResult::Failed;
     }
     Log::Machine("WebGL " + game.canvas.glDescription());
     SetUpQuality(game);
-    return true;
+    return StepResult::Done;
 }
 
-bool StartRenderer(WebGame& game) {
+StepResult StartRenderer(WebGame& game) {
     std::string error;
     if (!game.renderer.Init(gl::ShaderDialect::Es300, error)) {
         Fail("tetherblade: renderer: " + error);
-        return false;
+        return StepResult::Failed;
     }
-    return true;
+    return StepResult::Done;
 }
 
-bool StartGame(WebGame& game) {
+StepResult StartGame(WebGame& game) {
+    static const double waitingSince = emscripten_get_now();
+    if (locale::Locale::fetching() && emscripten_get_now() - waitingSince < kLanguageWaitMs)
+        return StepResult::Again;
     const std::string& root = SceneManager::assetRoot();
     game.atlas.SetSpriteDirectory(root + "/assets/sprites");
     game.font.Load(root + "/assets/fonts/DejaVuSans-Bold.ttf", game.atlas);
 
     if (!game.session->Start()) {
         Fail(game.session->message());
-        return false;
+        return StepResult::Failed;
     }
     game.lastMs = emscripten_get_now();
     std::string fpsText;
@@ -458,17 +486,20 @@ bool StartGame(WebGame& game) {
     WatchPage(game);
     emscripten_set_main_loop_arg(Frame, &game, fps > 0 ? fps : 0, EM_FALSE);
     if (game.sideways) emscripten_pause_main_loop(); // opened sideways: waits behind the page's screen
-    return true;
+    return StepResult::Done;
 }
 
 constexpr StartStep kStartSteps[] = {StartSession, OpenCanvas, StartRenderer, StartGame};
 
-// Runs the next step and hands the one after it to a new task (a zero timeout).
+// Runs the next step and hands the one after it to a new task (a zero timeout); a step that has
+// to wait runs again a little later.
 void NextStartStep(void* user) {
     static size_t step = 0;
     WebGame& game = *static_cast<WebGame*>(user);
-    if (!kStartSteps[step++](game) || step == std::size(kStartSteps)) return;
-    emscripten_async_call(NextStartStep, &game, 0);
+    const StepResult result = kStartSteps[step](game);
+    if (result == StepResult::Failed) return;
+    if (result == StepResult::Done && ++step == std::size(kStartSteps)) return;
+    emscripten_async_call(NextStartStep, &game, result == StepResult::Again ? 5 : 0);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "engine/locale/Locale.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
+#include <memory>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/locale/StringTableFile.h"
@@ -19,6 +23,11 @@ struct State {
     std::vector<std::string> available;
     bool availableRead = false;
     std::map<std::string, std::string> names;
+    Locale::TableFetch fetch;
+    std::set<std::string> fetching; // tables on their way
+    std::string wanted;             // the language to switch to once its table is in
+    std::function<void()> changed;  // what the wish for it runs after the switch
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true); // false once reset
 };
 
 State& S() {
@@ -32,6 +41,47 @@ std::string TablePath(const std::string& language) {
 
 bool Read(const std::string& language, StringTable& out, std::string& error) {
     return ReadStringTable(TablePath(language), language, out, error);
+}
+
+bool AtHand(const std::string& language) {
+    if (language == Locale::kFallback) return true;
+    std::FILE* file = std::fopen(TablePath(language).c_str(), "rb");
+    if (file) std::fclose(file);
+    return file != nullptr;
+}
+
+// Only the languages the game has are fetched: a stored or asked-for name never becomes a path
+// of its own.
+bool Fetchable(const std::string& language) {
+    const std::vector<std::string>& all = Locale::available();
+    return S().fetch && !AtHand(language) && std::find(all.begin(), all.end(), language) != all.end();
+}
+
+void Arrived(const std::string& language, bool ok);
+
+void StartFetch(const std::string& language) {
+    State& s = S();
+    if (!s.fetching.insert(language).second) return; // already on its way
+    std::weak_ptr<bool> alive = s.alive;
+    s.fetch(language, [alive, language](bool ok) {
+        if (auto a = alive.lock(); a && *a) Arrived(language, ok);
+    });
+}
+
+void Arrived(const std::string& language, bool ok) {
+    State& s = S();
+    s.fetching.erase(language);
+    if (s.wanted != language) return; // fetched ahead, or no longer wanted: kept for later
+    s.wanted.clear();
+    std::function<void()> changed = std::move(s.changed);
+    s.changed = nullptr;
+    const std::string& current = Locale::language();
+    if (!ok) {
+        Log::Warn("locale: the table of " + language + " could not be had (offline?); the game stays in " +
+                  current);
+        return;
+    }
+    if (language != current && Locale::Use(language) && changed) changed();
 }
 
 const StringTable& Fallback() {
@@ -75,6 +125,33 @@ bool Locale::Use(const std::string& language, std::string* error) {
     s.chosen = true;
     ++s.revision;
     return true;
+}
+
+void Locale::SetTableFetch(TableFetch fetch) {
+    S().fetch = std::move(fetch);
+}
+
+void Locale::UseOrFetch(const std::string& language, std::function<void()> changed) {
+    State& s = S();
+    if (!Fetchable(language)) {
+        // At hand (or not to be had at all): as Use, and no earlier wish is waited for any longer.
+        s.wanted.clear();
+        s.changed = nullptr;
+        if (language == Locale::language()) return;
+        if (Use(language) && changed) changed();
+        return;
+    }
+    s.wanted = language;
+    s.changed = std::move(changed);
+    StartFetch(language);
+}
+
+void Locale::Prefetch(const std::string& language) {
+    if (Fetchable(language)) StartFetch(language);
+}
+
+bool Locale::fetching() {
+    return !S().fetching.empty();
 }
 
 const std::string& Locale::language() {
@@ -154,6 +231,7 @@ const std::vector<std::string>& Locale::systemLanguages() {
 
 void Locale::Reset() {
     const uint32_t revision = S().revision + 1;
+    *S().alive = false;
     S() = State{};
     S().revision = revision;
 }

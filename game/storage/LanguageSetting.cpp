@@ -26,15 +26,23 @@ std::string Stored() {
     return StoredValues::GetString(StorageKeys::kLanguage);
 }
 
+std::string Chosen() {
+    return Choose(Stored(), Locale::systemLanguages(), Locale::available());
+}
+
 void Apply() {
-    const std::string language = Choose(Stored(), Locale::systemLanguages(), Locale::available());
-    if (language == Locale::language()) return;
-    if (Locale::Use(language)) engine::ui::RefreshTexts();
+    Locale::UseOrFetch(Chosen(), [] { engine::ui::RefreshTexts(); });
 }
 
 void Select(const std::string& language) {
-    engine::Store().SetString(StorageKeys::kLanguage, language);
-    Apply();
+    if (language == Locale::language()) {
+        engine::Store().SetString(StorageKeys::kLanguage, language);
+        return;
+    }
+    Locale::UseOrFetch(language, [language] {
+        engine::Store().SetString(StorageKeys::kLanguage, language);
+        engine::ui::RefreshTexts();
+    });
 }
 
 std::string Next() {

@@ -14,9 +14,12 @@ std::string Choose(const std::string& stored, const std::vector<std::string>& sy
                    const std::vector<std::string>& available);
 // The stored choice ("" when none).
 std::string Stored();
-// Speaks the language Choose gives for the stored choice and the system now.
+// What Choose gives for the stored choice and the system now.
+std::string Chosen();
+// Speaks the language Chosen gives (where its table has first to be fetched, once it is in).
 void Apply();
-// Stores language as the choice and applies it.
+// Speaks language (once its table is in, where it has to be fetched) and then stores it as the
+// choice; a language that cannot be had leaves both the language and the choice as they were.
 void Select(const std::string& language);
 // The language after the current one in the setting's order (wrapping round).
 std::string Next();

@@ -17,12 +17,17 @@ void LanguageSettingButton::OnActivate() {
     ShowLanguage();
 }
 
+void LanguageSettingButton::OnFrame() {
+    if (shown_ != engine::locale::Locale::revision()) ShowLanguage();
+}
+
 void LanguageSettingButton::NextLanguage() {
     LanguageSetting::Select(LanguageSetting::Next());
     ShowLanguage();
 }
 
 void LanguageSettingButton::ShowLanguage() {
+    shown_ = engine::locale::Locale::revision();
     if (label) label->SetText(engine::locale::Locale::table().name);
 }
 

@@ -235,24 +235,75 @@ describe("the phone", () => {
     await waitForLine(phone, /^Player entered RunState$/);
   });
 
-  // A phone set to a language, with every glyph pack request it makes.
+  // A phone set to a language, with every glyph pack and string table request it makes.
   async function phoneIn(locale) {
     const context = await browser.newContext({ ...phoneProfile, locale });
     const phone = await openPhone(browser, null, { context });
     phone.packs = [];
-    context.on("request", (r) => { if (/glyphs-[^/]*\.glyphs$/.test(r.url())) phone.packs.push(path.basename(r.url())); });
+    phone.tables = [];
+    context.on("request", (r) => {
+      if (/glyphs-[^/]*\.glyphs$/.test(r.url())) phone.packs.push(path.basename(r.url()));
+      if (/strings-[^/]*\.json$/.test(r.url())) phone.tables.push(path.basename(r.url()));
+    });
     await phone.page.goto(page());
     return phone;
   }
 
-  test("a German phone gets the game in German and fetches no glyph pack", async () => {
+  // The service worker in charge of the page and holding file.
+  async function workerHolds(phone, file) {
+    await phone.page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
+    });
+    await phone.page.waitForFunction(async (f) => {
+      for (const name of await caches.keys())
+        if (await (await caches.open(name)).match(f)) return true;
+      return false;
+    }, file, { timeout: 10000 });
+  }
+
+  test("a German phone gets the game in German from its first frame, fetching only its table, and has it offline", async () => {
     const phone = await phoneIn("de-DE");
     try {
       await waitForLine(phone, gameShown);
       assert.equal((await probe(phone, "Tap")).components.Text.text, "TIPPEN, UM DIE KLINGE ZU WERFEN");
+      // The table came before the first scene: no label ever showed English.
+      assert.ok(!phone.lines.some((l) => /locale:/.test(l)), phone.lines.join("\n"));
       await sleep(500);
       assert.deepEqual(phone.packs, []);
+      assert.deepEqual([...new Set(phone.tables)], ["strings-de.json"]); // the page's and the worker's
       assert.deepEqual(phone.problems, []);
+      await workerHolds(phone, "strings-de.json");
+      await phone.context.setOffline(true);
+      phone.lines.length = 0;
+      await phone.page.reload();
+      await waitForLine(phone, gameShown);
+      assert.equal((await probe(phone, "Tap")).components.Text.text, "TIPPEN, UM DIE KLINGE ZU WERFEN");
+      assert.deepEqual(phone.problems, []);
+    } finally {
+      await phone.context.close();
+    }
+  });
+
+  // English needs no table beyond the first load; a language chosen but never fetched cannot be had
+  // offline: the game plays in English and says so.
+  test("an English phone fetches no table, and offline a chosen language it never fetched leaves it in English", async () => {
+    const phone = await phoneIn("en-US");
+    try {
+      await waitForLine(phone, gameShown);
+      await workerHolds(phone, "tetherblade.data");
+      assert.deepEqual(phone.tables, []);
+      await phone.context.setOffline(true);
+      await phone.page.evaluate(() => localStorage.setItem("tetherblade.Language", "s:fr"));
+      phone.lines.length = 0;
+      const crashes = [];
+      phone.page.on("pageerror", (e) => crashes.push(String(e)));
+      await phone.page.reload();
+      await waitForLine(phone, gameShown);
+      await waitForLine(phone, /locale: the table of fr could not be had \(offline\?\); the game stays in en/);
+      assert.equal((await probe(phone, "Tap")).components.Text.text, "TAP TO THROW YOUR BLADE");
+      await framesGoOn(phone);
+      assert.deepEqual(crashes, []);
     } finally {
       await phone.context.close();
     }
@@ -268,16 +319,10 @@ describe("the phone", () => {
       assert.equal(await phone.page.evaluate(() => document.documentElement.lang), "ja");
       assert.match(await phone.page.getAttribute("#canvas", "aria-label"), /Tetherblade/);
       assert.ok(phone.packs.length >= 1 && phone.packs.every((p) => p === "glyphs-ja.glyphs"), phone.packs.join(" "));
-      // Offline, the next visit still has the pack (the service worker kept it).
-      await phone.page.evaluate(async () => {
-        await navigator.serviceWorker.ready;
-        while (!navigator.serviceWorker.controller) await new Promise((r) => setTimeout(r, 50));
-      });
-      await phone.page.waitForFunction(async () => {
-        for (const name of await caches.keys())
-          if (await (await caches.open(name)).match("glyphs-ja.glyphs")) return true;
-        return false;
-      }, null, { timeout: 10000 });
+      assert.deepEqual([...new Set(phone.tables)], ["strings-ja.json"]);
+      // Offline, the next visit still has the pack and the table (the service worker kept them).
+      await workerHolds(phone, "glyphs-ja.glyphs");
+      await workerHolds(phone, "strings-ja.json");
       await phone.context.setOffline(true);
       phone.lines.length = 0;
       await phone.page.reload();

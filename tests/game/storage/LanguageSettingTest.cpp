@@ -1,16 +1,22 @@
 // The language the game speaks: the player's stored choice first, then the system's wish (the
 // platform's list), then English; the settings panel's buttons step the language and the text
-// size, every label follows at once, and both choices outlive the run.
+// size, every label follows at once, and both choices outlive the run. Where the tables have to be
+// fetched (the web), a choice is kept only once the game speaks it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/headless/HeadlessRunner.h"
+#include "engine/EngineScope.h"
 #include "engine/locale/Locale.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextScale.h"
 #include "game/storage/LanguageSetting.h"
@@ -88,6 +94,36 @@ TEST(LanguageSetting, TheSettingsPanelStepsLanguageAndTextSizeAndBothAreKept) {
     EXPECT_EQ(
         next.Nth("dump", 0, "/UI/Play/SettingsPanel/Panel/TextSize/Label")["components"]["Text"]["text"],
         "TEXTO NORMAL"); // it was large, and the tap made it normal again
+}
+
+TEST(LanguageSetting, AFetchedLanguageIsStoredOnceItIsSpokenAndOneThatCannotBeHadIsNot) {
+    engine::EngineScope scope;
+    engine::MemoryStore store;
+    engine::SetStore(&store);
+    engine::testing::TempDirectory dir;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "assets/strings");
+    for (const char* name : {"en.json", "languages.json"})
+        fs::copy_file(fs::path("assets/strings") / name, fs::path(dir / "assets/strings") / name);
+    engine::SceneManager::SetAssetRoot(dir.path());
+    std::function<void(bool)> pending;
+    engine::locale::Locale::SetTableFetch(
+        [&](const std::string&, std::function<void(bool)> done) { pending = std::move(done); });
+    using namespace Korvel;
+
+    LanguageSetting::Select("es"); // offline, never fetched
+    ASSERT_TRUE(pending);
+    std::exchange(pending, nullptr)(false);
+    EXPECT_EQ(engine::locale::Locale::language(), "en");
+    EXPECT_FALSE(store.HasKey("Language"));
+
+    LanguageSetting::Select("es");
+    EXPECT_FALSE(store.HasKey("Language")); // not yet: the table is on its way
+    fs::copy_file("assets/strings/es.json", fs::path(dir / "assets/strings") / "es.json");
+    std::exchange(pending, nullptr)(true);
+    EXPECT_EQ(engine::locale::Locale::language(), "es");
+    EXPECT_EQ(store.GetString("Language"), "es");
+    engine::SetStore(nullptr);
 }
 
 } // namespace
