@@ -73,10 +73,13 @@ function replayNatively(name, recording) {
   return { trace: fs.readFileSync(trace, "utf8"), store, recording: fs.readFileSync(again, "utf8") };
 }
 
-// Floats as numbers: the two stores print them each in their own way.
+// Floats as the 32-bit numbers they are: the two stores print them each in their own way (the
+// native list the shortest text that reads back as the same float, "1.56201"; the page nine
+// digits, "1.56201005"), which differ as doubles.
+const asFloat = (v) => (v.startsWith("f:") ? Math.fround(Number(v.slice(2))) : v);
 const sameStore = (a, b) => assert.deepEqual(
-  Object.fromEntries(Object.entries(a).map(([k, v]) => [k, v.startsWith("f:") ? Number(v.slice(2)) : v])),
-  Object.fromEntries(Object.entries(b).map(([k, v]) => [k, v.startsWith("f:") ? Number(v.slice(2)) : v])));
+  Object.fromEntries(Object.entries(a).map(([k, v]) => [k, asFloat(v)])),
+  Object.fromEntries(Object.entries(b).map(([k, v]) => [k, asFloat(v)])));
 
 // The replay's trace is the page's up to the recording's last frame (the page's frames may have
 // gone on), byte for byte: the page is never torn down, and neither is a replay of its recording
