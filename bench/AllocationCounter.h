@@ -1,5 +1,6 @@
 // Counts heap allocations of the whole program: a benchmark includes it once (it replaces the
-// global operator new and delete) and reads engine_bench::Allocations() around the measured code.
+// global operator new and delete, the over-aligned ones included) and reads
+// engine_bench::Allocations() around the measured code.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,13 @@ inline long long Allocations() {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+[[gnu::noinline]] inline void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    const std::size_t rounded = (size + a - 1) / a * a; // aligned_alloc takes whole multiples
+    if (void* p = std::aligned_alloc(a, rounded ? rounded : a)) return p;
+    throw std::bad_alloc();
+}
 [[gnu::noinline]] inline void CountedFree(void* p) noexcept {
     std::free(p);
 }
@@ -26,6 +34,24 @@ inline long long Allocations() {
 }
 [[gnu::noinline]] void* operator new[](std::size_t size) {
     return engine_bench::CountedAlloc(size);
+}
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t align) {
+    return engine_bench::CountedAlignedAlloc(size, align);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t align) {
+    return engine_bench::CountedAlignedAlloc(size, align);
+}
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept {
+    engine_bench::CountedFree(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept {
+    engine_bench::CountedFree(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    engine_bench::CountedFree(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    engine_bench::CountedFree(p);
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept {
     engine_bench::CountedFree(p);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -102,9 +103,20 @@ std::string ShortestDecimal(float value) {
 
 RecordingWriter::RecordingWriter(double keepSeconds, size_t keepBytes)
     : keepSeconds_(keepSeconds), keepBytes_(keepBytes) {
-    pieces_.emplace_back();
-    pieces_.back().events.reserve(kPieceBytes + 256);
+    OpenPiece();
     pending_.reserve(256);
+}
+
+void RecordingWriter::OpenPiece() {
+    Piece& fresh = pieces_.emplace_back(std::move(spare_));
+    spare_ = Piece{};
+    fresh.times.clear();
+    fresh.events.clear();
+    fresh.seconds = 0.0;
+    fresh.firstFrame = 0;
+    // A piece closes once its two texts reach kPieceBytes; a frame adds far less than the margin.
+    fresh.times.reserve(kPieceBytes + 256);
+    fresh.events.reserve(kPieceBytes + 256);
 }
 
 void RecordingWriter::SetHeader(const RecordingHeader& h, const std::vector<engine::StoreEntry>& store) {
@@ -223,7 +235,8 @@ void RecordingWriter::EndInputs(double dt) {
     Piece& piece = pieces_.back();
     if (piece.firstFrame == 0) {
         piece.firstFrame = frame_;
-        piece.times = std::to_string(frame_) + " dt";
+        piece.times += std::to_string(frame_); // into the reserved text (it is empty here)
+        piece.times += " dt";
     }
     const size_t before = piece.times.size() + piece.events.size();
     if (lastCount_ > 0 && dt == lastDt_) {
@@ -247,8 +260,7 @@ void RecordingWriter::ClosePiece() {
     FlushTime(closing);
     closing.times += '\n';
     heldBytes_ += closing.times.size() - before;
-    pieces_.emplace_back();
-    pieces_.back().events.reserve(kPieceBytes + 256);
+    OpenPiece();
     if (keepSeconds_ <= 0.0) return;
     double keptSeconds = 0.0;
     for (const Piece& p : pieces_)
@@ -262,7 +274,8 @@ void RecordingWriter::ClosePiece() {
         keptSeconds -= front.seconds;
         heldBytes_ -= front.times.size() + front.events.size();
         dropped_ = pieces_[1].firstFrame - 1;
-        pieces_.pop_front();
+        spare_ = std::move(pieces_.front());
+        pieces_.erase(pieces_.begin());
     }
 }
 

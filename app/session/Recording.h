@@ -27,7 +27,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -87,6 +86,8 @@ private:
         int64_t firstFrame = 0;
     };
     void ClosePiece();
+    // Starts the next piece, in the storage of the last piece dropped when there is one.
+    void OpenPiece();
     void Line(const char* command);
     // The last frame time written and how many frames in a row have had it (0: none yet).
     void FlushTime(Piece& piece);
@@ -94,9 +95,13 @@ private:
     double keepSeconds_;
     size_t keepBytes_;
     std::string header_;
-    std::deque<Piece> pieces_; // the last is the one being written
-    std::string pending_;      // this frame's inputs, until its frame time is known
-    std::string lastTime_;     // the last frame time, as written
+    // The last is the one being written. A ring drops whole pieces from the front and lends the
+    // storage of the last one dropped (spare_) to the next piece, so that once it holds its stretch
+    // of time a frame's recording allocates nothing.
+    std::vector<Piece> pieces_;
+    Piece spare_;
+    std::string pending_;  // this frame's inputs, until its frame time is known
+    std::string lastTime_; // the last frame time, as written
     int64_t lastCount_ = 0;
     int64_t frame_ = 0;
     double lastDt_ = -1.0;

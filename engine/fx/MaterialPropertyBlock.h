@@ -2,6 +2,7 @@
 // can differ in colour without a copy of the material.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     }
     bool isEmpty() const { return colors_.empty(); }
     void Clear() { colors_.clear(); }
+    // Room for n colours, so that filling the block up to them later allocates nothing.
+    void Reserve(size_t n) { colors_.reserve(n); }
     const std::vector<ColorProperty>& colors() const { return colors_; }
 
 private:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -22,6 +23,9 @@ public:
 
     // Replaces the renderer's block with a copy of `block` (an empty block removes the overrides).
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    // Exchanges the renderer's block with `block`, storage and all: an override put in this way and
+    // swapped back later copies nothing and allocates nothing.
+    void SwapPropertyBlock(MaterialPropertyBlock& block) { std::swap(block_, block); }
     // Copies the renderer's block into `out`.
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
     bool HasPropertyBlock() const { return !block_.isEmpty(); }

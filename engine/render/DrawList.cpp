@@ -7,6 +7,13 @@
 
 namespace engine::render {
 
+DrawList::DrawList() {
+    constexpr size_t kBatches = 64, kInstances = 512;
+    batches.reserve(kBatches);
+    order_.reserve(kBatches);
+    instances.reserve(kInstances);
+}
+
 void DrawList::Clear() {
     materials.clear();
     instances.clear();

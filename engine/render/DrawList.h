@@ -93,6 +93,10 @@ struct DrawStats {
 
 class DrawList {
 public:
+    // With room for a busy frame's batches and instances, so that a frame with a few more of them
+    // than any frame before does not allocate in the middle of a level.
+    DrawList();
+
     void Clear();
 
     // Adds a mesh instance with the given material (deduplicated by value).

@@ -1,7 +1,9 @@
 #include "game/feedback/HitFeedbackPlayer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/data/Codecs.h"
@@ -36,6 +38,14 @@ void HitFeedbackPlayer::OnActivate() {
 }
 
 void HitFeedbackPlayer::OnFirstFrame() {
+    if (flashes_.empty()) {
+        // Room for the renderers of a few enemies flashing at once, each with a few colours.
+        constexpr size_t kFlashSlots = 16, kColors = 4;
+        flashes_.resize(kFlashSlots);
+        for (Flash& f : flashes_)
+            f.block.Reserve(kColors + 1);
+        scratch_.reserve(kFlashSlots); // an enemy's renderers
+    }
     if (!numberTemplate || !numbers_.empty()) return;
     const int32_t count = std::clamp(poolSize, int32_t{1}, int32_t{64});
     numbers_.resize(static_cast<size_t>(count));
@@ -49,7 +59,6 @@ void HitFeedbackPlayer::OnFirstFrame() {
         }
         copy.SetActive(false);
     }
-    flashes_.reserve(16);
 }
 
 void HitFeedbackPlayer::OnEnemyHit(const EnemyHit& hit) {
@@ -80,18 +89,18 @@ void HitFeedbackPlayer::FlashBody(engine::Object& enemy) {
     enemy.GetComponentsInChildren<engine::Renderer>(scratch_);
     for (engine::Renderer* r : scratch_) {
         auto same = [r](const Flash& f) { return f.renderer == r; };
-        if (auto it = std::find_if(flashes_.begin(), flashes_.end(), same); it != flashes_.end()) {
+        const auto active = flashes_.begin() + static_cast<std::ptrdiff_t>(flashing_);
+        if (auto it = std::find_if(flashes_.begin(), active, same); it != active) {
             it->left = flashDuration; // already white: keep the saved colours, flash longer
             continue;
         }
-        Flash f;
+        if (flashing_ == flashes_.size()) flashes_.emplace_back();
+        Flash& f = flashes_[flashing_++];
         f.renderer = r;
-        f.saved = r->propertyBlock();
         f.left = flashDuration;
-        engine::MaterialPropertyBlock white = f.saved;
-        white.SetColor("_Color", flashColor);
-        r->SetPropertyBlock(white);
-        flashes_.push_back(std::move(f));
+        f.block = r->propertyBlock(); // into the slot's own storage
+        f.block.SetColor("_Color", flashColor);
+        r->SwapPropertyBlock(f.block); // the renderer shows white, the slot keeps its colours
     }
 }
 
@@ -112,21 +121,25 @@ void HitFeedbackPlayer::OnFrame() {
         n.label->color.a = n.color.a * std::min(1.0f, 2.0f * (1.0f - t));
     }
     // A finished flash gives its renderer its colours back; the order of the rest does not matter.
-    for (size_t i = 0; i < flashes_.size();) {
+    for (size_t i = 0; i < flashing_;) {
         Flash& f = flashes_[i];
         f.left -= dt;
         if (f.left > 0.0f) {
             ++i;
             continue;
         }
-        f.renderer->SetPropertyBlock(f.saved);
-        f = std::move(flashes_.back());
-        flashes_.pop_back();
+        f.renderer->SwapPropertyBlock(f.block);
+        f.renderer = nullptr;
+        // The slot, storage and all, goes back to the free ones.
+        if (--flashing_ != i) std::swap(f, flashes_[flashing_]);
     }
 }
 
 void HitFeedbackPlayer::OnPrepareNewGame(bool) {
-    flashes_.clear(); // the level's enemies are about to go: nothing to restore
+    // The level's enemies are about to go: nothing to restore.
+    for (size_t i = 0; i < flashing_; ++i)
+        flashes_[i].renderer = nullptr;
+    flashing_ = 0;
     for (Number& n : numbers_) {
         n.age = -1.0f;
         if (n.label) n.label->object().SetActive(false);

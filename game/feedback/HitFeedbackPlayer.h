@@ -47,9 +47,12 @@ private:
         float age = -1.0f; // below 0: idle
         float size = 0.0f;
     };
+    // One flashing renderer. While it flashes, the renderer holds the white block and `block` its
+    // own colours; both are swapped in and out, never copied, so the slots keep their storage from
+    // one flash to the next and a hit allocates nothing once as many renderers have flashed at once.
     struct Flash {
         engine::Renderer* renderer = nullptr;
-        engine::MaterialPropertyBlock saved;
+        engine::MaterialPropertyBlock block;
         float left = 0.0f;
     };
 
@@ -60,7 +63,8 @@ private:
 
     std::vector<Number> numbers_;
     size_t next_ = 0;
-    std::vector<Flash> flashes_;
+    std::vector<Flash> flashes_; // the first flashing_ are in use, the rest kept for later flashes
+    size_t flashing_ = 0;
     std::vector<engine::Renderer*> scratch_;
     float baseSize_ = 0.6f;
 };
