@@ -6,10 +6,15 @@ the game logs with --stats). Prints the medians and their ratio, and each progra
 (its largest resident set, from the kernel's account of the finished process) beside the other's;
 exits 1 when the game takes more than 1.3 times as long.
 
-    python3 bench/first_frame.py [--build build/release] [--runs 21]
+With --play SECONDS it then also plays the game scene that long, a few times (the blades thrown
+again and again, adaptive quality on, --stats): the peak memory of play beside the minimal
+program's, the frame rate of each second and the drawing quality the window settled on.
+
+    python3 bench/first_frame.py [--build build/release] [--runs 21] [--play 20]
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -56,10 +61,46 @@ def time_first_frame(command, env):
     return elapsed, usage.ru_maxrss / 1024.0
 
 
+# The run starts on the first press and throws whenever the blades are back (about every 4 s).
+def play_script(seconds):
+    lines = ["20 down 0.5 0.6", "40 up"]
+    frame = 300
+    while frame < seconds * 60:
+        lines += ["%d down 0.5 0.6" % frame, "%d up" % (frame + 20)]
+        frame += 240
+    return "\n".join(lines) + "\n"
+
+
+def play(game, env, data, seconds, runs):
+    """Plays the game scene for about `seconds` (by its own clock) `runs` times: each run's peak
+    memory in MB, frames per second of each whole second, and the quality lines it logged."""
+    script = os.path.join(data, "play.script")
+    with open(script, "w") as f:
+        f.write(play_script(seconds))
+    result = []
+    for _ in range(runs):
+        command = [game, "--scene", "game", "--script", script, "--frames", str(seconds * 60), "--stats",
+                   "--data-dir", data]
+        process = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        fps, quality = [], []
+        for line in process.stdout:
+            m = re.search(r"(\d+) fps,", line)
+            if m:
+                fps.append(int(m.group(1)))
+            if "drawing with" in line:
+                quality.append("%s (after %d s)" % (line.split("drawing with", 1)[1].strip(), len(fps)))
+        _, status, usage = os.wait4(process.pid, 0)
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit("first_frame: the play run failed (exit %d)" % os.waitstatus_to_exitcode(status))
+        result.append((usage.ru_maxrss / 1024.0, fps, quality))
+    return result
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build/release")
     parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--play", type=int, default=0, metavar="SECONDS")
     args = parser.parse_args()
     game = os.path.join(args.build, "tetherblade")
     minimal = os.path.join(args.build, "tb_minimal_gl")
@@ -81,6 +122,7 @@ def main():
                 ms, mb = time_first_frame(commands[name], env)
                 times[name].append(ms)
                 memory[name].append(mb)
+        played = play(game, env, data, args.play, 3) if args.play > 0 else []
     finally:
         server.terminate()
         shutil.rmtree(data, ignore_errors=True)
@@ -93,6 +135,10 @@ def main():
     peak = {k: statistics.median(v) for k, v in memory.items()}
     print("peak memory: the game %.1f MB, the minimal program %.1f MB (%.2fx)"
           % (peak["game"], peak["minimal"], peak["game"] / peak["minimal"]))
+    for mb, fps, quality in played:
+        print("play %d s: peak memory %.1f MB (%.2fx the minimal program's); fps each second: %s; %s"
+              % (args.play, mb, mb / peak["minimal"], " ".join(map(str, fps)),
+                 "quality: " + ", then ".join(quality) if quality else "quality never stepped (the ladder's top: 4 samples)"))
     return 0 if ratio <= LIMIT else 1
 
 

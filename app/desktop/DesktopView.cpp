@@ -19,7 +19,6 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 } // namespace
 
 ViewArt::ViewArt(const std::string& assetRoot) : packs(font, atlas, assetRoot + "/assets/fonts") {
-    atlas.ReserveRows(render::Atlas::kSize, render::Atlas::kSize / 2);
     atlas.SetSpriteDirectory(assetRoot + "/assets/sprites");
     font.Load(assetRoot + "/assets/fonts/DejaVuSans-Bold.ttf", atlas, &fontWarning);
 }
@@ -76,8 +75,12 @@ DrawTimes DesktopView::Draw(std::string_view badge) {
     art_->draw.Build(SceneManager::scenes(), viewport, list_);
     if (!badge.empty()) AddBadge(badge, viewport);
     const Clock::time_point submitStart = Clock::now();
+    // A frame of interface alone (the boot screen, a loading panel) has no edges that multisampling
+    // would smooth: it goes straight into the window, and the multisampled buffers are made only
+    // once the world is first drawn.
+    uiOnly_ = renderer_.UiHidesWorld(list_, art_->atlas, w, h);
     const DrawQuality q = drawQuality();
-    target_.Begin(w, h, q.samples, q.pixelRatio / ladder_.front().pixelRatio);
+    target_.Begin(w, h, uiOnly_ ? 0 : q.samples, uiOnly_ ? 1.0 : q.pixelRatio / ladder_.front().pixelRatio);
     times.calls = renderer_.Render(list_, art_->atlas, target_.width(), target_.height());
     target_.End();
     times.build = SecondsBetween(buildStart, submitStart);

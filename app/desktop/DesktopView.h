@@ -36,7 +36,7 @@ struct DrawTimes {
 // that bakes into it and the scene walk that draws with both.
 struct ViewArt {
     explicit ViewArt(const std::string& assetRoot);
-    render::Atlas atlas;
+    render::Atlas atlas{render::Atlas::kSize}; // the whole texture's rows reserved: they never move
     render::Font font;
     render::SceneDraw draw{atlas, font};
     render::GlyphPacks packs; // the chosen language's letters beyond the shipped ones
@@ -70,8 +70,9 @@ public:
     // the best, "low" the cheapest, "plain" no multisampling at the full pixel ratio (what a
     // screenshot is drawn with unless told otherwise: the same on every GPU).
     void SetQuality(const std::string& setting);
-    // One presented frame's measured time; true when the drawing quality changed with it.
-    bool AddFrameTime(double seconds) { return quality_.AddFrame(seconds); }
+    // One presented frame's measured time; true when the drawing quality changed with it. A frame
+    // of interface alone says nothing of what the world costs and is left out.
+    bool AddFrameTime(double seconds) { return !uiOnly_ && quality_.AddFrame(seconds); }
     DrawQuality drawQuality() const { return ladder_[static_cast<size_t>(quality_.level())]; }
     // The renderer's programs the first frame did not need, built after it is on screen.
     bool FinishRenderer(std::string& error);
@@ -92,6 +93,7 @@ private:
     FrameQuality quality_{1};
     std::unique_ptr<ViewArt> art_;
     render::DrawList list_;
+    bool uiOnly_ = false; // the last frame drawn was interface alone (straight into the window)
 };
 
 } // namespace engine

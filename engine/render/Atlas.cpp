@@ -69,7 +69,8 @@ std::vector<Vec2> Star(int points, float outer, float inner, float start) {
 
 } // namespace
 
-Atlas::Atlas() {
+Atlas::Atlas(int reserveRows) {
+    pixels_.reserve(static_cast<size_t>(std::clamp(reserveRows, 0, kSize)) * kSize * 4);
     int x = 0, y = 0;
     Allocate(8, 8, x, y);
     for (int j = 0; j < 8; ++j)
@@ -107,16 +108,6 @@ void Atlas::GrowTo(int rows) {
     changed_.begin = changed_.empty() ? usedHeight() : std::min(changed_.begin, usedHeight());
     changed_.end = std::max(changed_.end, rows);
     pixels_.resize(static_cast<size_t>(rows) * kSize * 4, 0);
-}
-
-void Atlas::ReserveRows(int rows, int resident) {
-    const size_t row = static_cast<size_t>(kSize) * 4;
-    pixels_.reserve(static_cast<size_t>(std::clamp(rows, 0, kSize)) * row);
-    const size_t used = pixels_.size();
-    const size_t touched = static_cast<size_t>(std::clamp(resident, 0, rows)) * row;
-    if (touched <= used) return;
-    pixels_.resize(touched, 0); // within the reserve: nothing moves, and shrinking back keeps it
-    pixels_.resize(used);
 }
 
 AtlasRows Atlas::TakeChangedRows() const {

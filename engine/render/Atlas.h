@@ -36,7 +36,10 @@ class Atlas {
 public:
     static constexpr int kSize = 2048;
 
-    Atlas();
+    // reserveRows: room for that many pixel rows up front (up to kSize), taken before the built-in
+    // shapes are drawn, so that growing never moves the pixels; on systems that page memory in
+    // lazily, rows not yet written cost no memory (0: the pixels grow as blocks are allocated).
+    explicit Atlas(int reserveRows = 0);
 
     // Reserves a w x h block (with a one pixel gutter); returns its top-left pixel or {-1,-1}.
     bool Allocate(int w, int h, int& x, int& y);
@@ -58,11 +61,6 @@ public:
     // The rows written since the last call, for the renderer's upload (bookkeeping of the upload
     // only, hence const).
     AtlasRows TakeChangedRows() const;
-
-    // Room for `rows` pixel rows up front, so that growing never moves the pixels (on systems that
-    // page memory in lazily, rows not yet used cost no memory), the first `resident` of them
-    // written once so that growing into them later finds their memory already there.
-    void ReserveRows(int rows, int resident = 0);
 
     // Where sprite images are read from; its nine_slice.txt ("name border" lines) gives the border
     // of the sprites that stretch in nine slices.

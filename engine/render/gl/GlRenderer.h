@@ -36,6 +36,10 @@ public:
     // Draws into the current framebuffer of size pixels. Returns the draw calls issued.
     int Render(const render::DrawList& list, const render::Atlas& atlas, int width, int height);
 
+    // An opaque UI panel over the whole framebuffer (a boot or loading screen) hides the world
+    // passes; they are skipped for that frame (and the window draws it without multisampling).
+    bool UiHidesWorld(const render::DrawList& list, const render::Atlas& atlas, int width, int height) const;
+
     // Reads the framebuffer as RGBA rows top to bottom.
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
 
@@ -61,9 +65,6 @@ private:
     void SizeAtlasTexture(int usedRows);
     bool Build(Program& p, const char* vs, const char* fs, std::string& error);
 
-    // An opaque UI panel over the whole framebuffer (a boot or loading screen) hides the world
-    // passes; they are skipped for that frame.
-    bool UiHidesWorld(const render::DrawList& list, const render::Atlas& atlas, int width, int height) const;
     // The passes of a frame, in order; each sets the state it draws with and returns its draw calls.
     void BeginFrame(const render::DrawList& list, int width, int height);
     void UploadAtlas(const render::Atlas& atlas);
