@@ -59,8 +59,7 @@ tb_target(game_storage         game/storage
 tb_target(game_cues            game/cues
     DEPENDS engine_core engine_data engine_haptics engine_scene game_core game_storage)
 tb_target(game_analytics       game/analytics
-    DEPENDS engine_analytics engine_core engine_data engine_platform engine_scene
-    UPWARD game_hub)
+    DEPENDS engine_analytics engine_core engine_data engine_platform engine_scene game_core)
 tb_target(game_upgrades        game/upgrades
     DEPENDS engine_core engine_data engine_fx engine_scene engine_store game_core game_storage
     UPWARD game_hub game_player)

@@ -8,7 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/Codecs.h"
 #include "engine/platform/Focus.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/LevelOutcome.h"
+#include "game/core/RunRecord.h"
 
 namespace Korvel {
 
@@ -26,8 +27,7 @@ void AnalyticsGA::OnFirstFrame() {
 }
 
 void AnalyticsGA::SubscribeToLevel() {
-    LevelManager* manager = LevelManager::Instance();
-    LevelController* hub = manager ? manager->controller : nullptr;
+    LevelOutcome* hub = LevelOutcome::Current();
     if (!hub || SubscribedTo(hub->OnFirstTouchOccured)) return;
     Subscribe<&AnalyticsGA::OnFirstTouch>(hub->OnFirstTouchOccured);
     Subscribe<&AnalyticsGA::OnLevelFailed>(hub->OnLevelFailed);
@@ -58,8 +58,8 @@ void AnalyticsGA::OnLevelCompleted() {
 }
 
 void AnalyticsGA::SendProgression(const char* status) {
-    LevelManager* manager = LevelManager::Instance();
-    const int level = manager && manager->datas ? manager->datas->nLevelNumber : 0;
+    const RunRecord* record = RunRecord::Current();
+    const int level = record ? record->GetCurrentLevel() : 0;
     engine::Analytics::Send(engine::Analytics::kGameAnalytics, "progression",
                             nlohmann::json::array({status, std::to_string(level)}));
 }

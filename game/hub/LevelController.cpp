@@ -7,11 +7,17 @@
 #include "engine/data/Codecs.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/hub/GameMotor.h"
+#include "game/hub/LevelManager.h"
 #include "game/storage/StorageKeys.h"
 #include "game/storage/StoredValues.h"
 #include "game/upgrades/UpgradesManager.h"
 
 namespace Korvel {
+
+LevelOutcome* LevelOutcome::Current() {
+    LevelManager* manager = LevelManager::Instance();
+    return manager ? manager->controller : nullptr;
+}
 
 void LevelController::OnActivate() {
     if (GameMotor* motor = GameMotor::Instance())
@@ -25,7 +31,7 @@ void LevelController::OnPrepareNewGame(bool) {
     isLevelEnded = false;
 }
 
-void LevelController::FailLevel() {
+void LevelOutcome::FailLevel() {
     if (isLevelEnded) return;
     totalDiamondAmount = engine::Saturating::Add(totalDiamondAmount, currentDiamondAmount);
     engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
@@ -34,7 +40,7 @@ void LevelController::FailLevel() {
     OnLevelFailed.Raise();
 }
 
-void LevelController::CompleteLevel() {
+void LevelOutcome::CompleteLevel() {
     if (isLevelEnded) return;
     totalDiamondAmount = engine::Saturating::Add(totalDiamondAmount, currentDiamondAmount);
     engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
@@ -73,7 +79,7 @@ void LevelController::FirstTouchOccured() {
     OnFirstTouchOccured.Raise();
 }
 
-void LevelController::OnFirstPlayerInput() {
+void LevelOutcome::OnFirstPlayerInput() {
     OnFirstPlayerClicked.Raise();
 }
 
@@ -85,12 +91,12 @@ void LevelController::UpdateScoreValue() {
     OnScoreValueUpdated.Raise();
 }
 
-void LevelController::DiamondIncreased(int amount) {
+void LevelOutcome::DiamondIncreased(int amount) {
     currentDiamondAmount = engine::Saturating::Add(currentDiamondAmount, amount);
     OnDiamondAmountChanged.Raise(currentDiamondAmount);
 }
 
-void LevelController::SpendDiamond(int amount) {
+void LevelOutcome::SpendDiamond(int amount) {
     totalDiamondAmount = engine::Saturating::Sub(totalDiamondAmount, amount);
     engine::Store().SetInt(StorageKeys::kDiamond, totalDiamondAmount);
 }

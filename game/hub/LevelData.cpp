@@ -18,6 +18,11 @@
 
 namespace Korvel {
 
+RunRecord* RunRecord::Current() {
+    LevelManager* manager = LevelManager::Instance();
+    return manager ? manager->datas : nullptr;
+}
+
 void LevelData::OnCreate() {
     ResetValues(true);
 }

@@ -1,19 +1,20 @@
 // LevelData: the record of the current game. It picks the level number of each new game from the
 // stored progress (a rematch keeps the number of the level just failed), detects the first touch of
 // each game, holds the run's score, duration and earnings, and writes the play statistics when a
-// game finishes. LevelManager adds it to its own object on creation and exposes it as `datas`.
+// game finishes. LevelManager adds it to its own object on creation and exposes it as `datas`. The
+// level number is its face, RunRecord (game/core), which the subsystems below read.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/scene/Component.h"
+#include "game/core/RunRecord.h"
 
 namespace Korvel {
 
-class LevelData : public engine::Component {
+class LevelData : public engine::Component, public RunRecord {
     TB_COMPONENT(LevelData)
 public:
-    int32_t nLevelNumber = 0;
     bool bIsFirstTouchOccured = false;
     int32_t nScore = 0;
     float fRunDuration = 0.0f;
@@ -28,7 +29,6 @@ public:
     // The first-touch detector.
     void OnFrame() override;
 
-    int GetCurrentLevel() const { return nLevelNumber; }
     void SetCurrentLevel(int nVal) { nLevelNumber = nVal; }
     int GetScore() const { return nScore; }
     void SetScore(int nValue) { nScore = nValue; }
