@@ -73,9 +73,8 @@ tb_target(game_objects         game/objects
     UPWARD game_hub)
 # Also where the runner's links to the objects and the pool are made (PlayerLinks.cpp).
 tb_target(game_level           game/level
-    DEPENDS engine_core engine_data engine_fx engine_path engine_scene engine_store game_objects game_player
-        game_storage
-    UPWARD game_hub)
+    DEPENDS engine_core engine_data engine_fx engine_path engine_scene engine_store game_core game_objects
+        game_player game_storage)
 tb_target(game_hub             game/hub
     DEPENDS engine_core engine_data engine_fx engine_input engine_scene engine_store game_analytics game_core
         game_cues game_level game_player game_storage game_upgrades)

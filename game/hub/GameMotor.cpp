@@ -8,6 +8,10 @@
 
 namespace Korvel {
 
+GamePhases* GamePhases::Current() {
+    return GameMotor::Instance();
+}
+
 void GameMotor::OnCreate() {
     engine::Time::SetTargetFrameRate(60);
 }
@@ -84,10 +88,6 @@ void GameMotor::ExitGame(bool bPrepareNewGame) {
     SetState(GameState::NONE);
     OnExitGame.Raise();
     if (bPrepareNewGame) PrepareNewGame(false);
-}
-
-bool GameMotor::IsPlaying() const {
-    return gameState == GameState::PLAYING || gameState == GameState::PLAYING_TUTORIAL;
 }
 
 TB_REGISTER_SINGLETON(GameMotor, -100)

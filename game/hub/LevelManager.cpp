@@ -21,6 +21,10 @@
 
 namespace Korvel {
 
+LevelScenery* LevelScenery::Current() {
+    return LevelManager::Instance();
+}
+
 namespace {
 // The palette's entry at index as a colour; nothing when the palette has no such entry (an empty
 // palette, or a one-colour sky on level 1), so the colour it would have set stays as it was.

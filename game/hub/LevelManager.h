@@ -4,7 +4,8 @@
 // `datas`; on its first frame it starts the first game at once. On every prepared game it clears
 // the previous level, picks a colour theme, paints the shared materials and the fog, and has the
 // spawner build the next level; when the hub reports the outcome it finishes the game and plays the
-// feedback (vibration, camera shake) and reports analytics.
+// feedback (vibration, camera shake) and reports analytics. The holder, the chosen theme and
+// OnThemeSet are its face, LevelScenery (game/level), which the level's own pieces reach.
 #pragma once
 
 #include <cstdint>
@@ -12,31 +13,23 @@
 
 #include "engine/fx/Material.h"
 #include "engine/scene/Component.h"
-#include "game/core/Delegate.h"
 #include "game/hub/LevelController.h"
 #include "game/hub/LevelData.h"
+#include "game/level/LevelScenery.h"
 #include "game/level/LevelTheme.h"
 
 namespace Korvel {
 
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public LevelScenery {
     TB_COMPONENT(LevelManager)
     TB_SINGLETON(LevelManager)
 public:
-    using OnThemeSetDelegate = void();
-
-    // Raised after a theme has been applied.
-    EventOf<OnThemeSetDelegate> OnThemeSet;
-
     LevelController* controller = nullptr;
     LevelData* datas = nullptr;
 
-    engine::Transform* trLevelEnvironmentHolder = nullptr;
     engine::Transform* trLevelPlatformHolder = nullptr;
     engine::Transform* trLevelDestructiblesHolder = nullptr;
     std::vector<LevelTheme> aLevelThemes;
-    LevelTheme chosenlevelTheme;
-    std::vector<int32_t> collectibleColorIndexes;
     std::vector<engine::Material*> amatGroundMaterials;
     engine::Material* skyboxMaterial = nullptr;
     engine::Material* obstacleWithSameColorInAllSceneMaterial = nullptr;

@@ -4,23 +4,25 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/hub/GameMotor.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/GamePhases.h"
+#include "game/core/RunRecord.h"
 #include "game/level/EndLevelEnemyController.h"
+#include "game/level/LevelScenery.h"
 #include "game/storage/StorageKeys.h"
 #include "game/storage/StoredValues.h"
 
 namespace Korvel {
 
 void EndLevelEnemyManager::OnActivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        Subscribe<&EndLevelEnemyManager::OnPrepareNewGame>(motor->OnPrepareNewGame);
+    if (GamePhases* phases = GamePhases::Current())
+        Subscribe<&EndLevelEnemyManager::OnPrepareNewGame>(phases->OnPrepareNewGame);
 }
 
 void EndLevelEnemyManager::OnPrepareNewGame(bool) {
-    LevelManager* manager = LevelManager::Instance();
-    const int32_t level = manager && manager->datas ? manager->datas->nLevelNumber : 1;
-    SpawnGauntlet(level, manager ? manager->trLevelEnvironmentHolder : nullptr);
+    const RunRecord* record = RunRecord::Current();
+    const int32_t level = record ? record->GetCurrentLevel() : 1;
+    LevelScenery* scenery = LevelScenery::Current();
+    SpawnGauntlet(level, scenery ? scenery->trLevelEnvironmentHolder : nullptr);
 }
 
 void EndLevelEnemyManager::SpawnGauntlet(int32_t nLevelNumber, engine::Transform* holder) {

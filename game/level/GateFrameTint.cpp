@@ -2,7 +2,7 @@
 
 #include "engine/data/Codecs.h"
 #include "engine/fx/Material.h"
-#include "game/hub/LevelManager.h"
+#include "game/level/LevelScenery.h"
 
 namespace Korvel {
 
@@ -13,14 +13,14 @@ void GateFrameTint::DescribeFields(engine::Fields<GateFrameTint>& f) {
 }
 
 void GateFrameTint::OnActivate() {
-    if (LevelManager* manager = LevelManager::Instance())
-        Subscribe<&GateFrameTint::OnThemeSet>(manager->OnThemeSet);
+    if (LevelScenery* scenery = LevelScenery::Current())
+        Subscribe<&GateFrameTint::OnThemeSet>(scenery->OnThemeSet);
 }
 
 void GateFrameTint::OnThemeSet() {
-    const LevelManager* manager = LevelManager::Instance();
-    if (!manager || !gateFrameMaterial) return;
-    const auto& frames = manager->chosenlevelTheme.acolGateFrameColors;
+    const LevelScenery* scenery = LevelScenery::Current();
+    if (!scenery || !gateFrameMaterial) return;
+    const auto& frames = scenery->chosenlevelTheme.acolGateFrameColors;
     if (!frames.empty()) gateFrameMaterial->SetColor(strMainColor, frames.front().ToColor());
 }
 

@@ -11,7 +11,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneLoading.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/RunRecord.h"
+#include "game/level/LevelScenery.h"
 
 namespace Korvel {
 
@@ -25,9 +26,10 @@ constexpr float kLaneShift = -2.0f;
 } // namespace
 
 void LevelSpawner::SpawnNewLevelFromSO() {
-    LevelManager* manager = LevelManager::Instance();
-    const int32_t level = manager && manager->datas ? manager->datas->nLevelNumber : 1;
-    SpawnLevel(level, manager ? manager->trLevelEnvironmentHolder : nullptr);
+    const RunRecord* record = RunRecord::Current();
+    const int32_t level = record ? record->GetCurrentLevel() : 1;
+    LevelScenery* scenery = LevelScenery::Current();
+    SpawnLevel(level, scenery ? scenery->trLevelEnvironmentHolder : nullptr);
 }
 
 void LevelSpawner::SpawnLevel(int32_t nLevelNumber, engine::Transform* holder) {

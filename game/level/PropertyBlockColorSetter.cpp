@@ -8,8 +8,8 @@
 #include "engine/fx/MaterialPropertyBlock.h"
 #include "engine/fx/Renderer.h"
 #include "engine/scene/Object.h"
-#include "game/hub/LevelManager.h"
 #include "game/level/ExtensionMethods.h"
+#include "game/level/LevelScenery.h"
 
 namespace Korvel {
 
@@ -18,8 +18,8 @@ void PropertyBlockColorSetter::OnCreate() {
 }
 
 void PropertyBlockColorSetter::OnActivate() {
-    if (LevelManager* manager = LevelManager::Instance())
-        Subscribe<&PropertyBlockColorSetter::OnThemeSet>(manager->OnThemeSet);
+    if (LevelScenery* scenery = LevelScenery::Current())
+        Subscribe<&PropertyBlockColorSetter::OnThemeSet>(scenery->OnThemeSet);
 }
 
 void PropertyBlockColorSetter::SetMainColor(const engine::Color& color) {
@@ -29,9 +29,9 @@ void PropertyBlockColorSetter::SetMainColor(const engine::Color& color) {
 }
 
 void PropertyBlockColorSetter::OnThemeSet() {
-    LevelManager* manager = LevelManager::Instance();
-    if (!manager) return;
-    const LevelTheme& theme = manager->chosenlevelTheme;
+    const LevelScenery* scenery = LevelScenery::Current();
+    if (!scenery) return;
+    const LevelTheme& theme = scenery->chosenlevelTheme;
     switch (objectColorToChoose) {
     case WhichColorToChoose::Obstacle: {
         chosenColorIndex = -1;
@@ -43,7 +43,7 @@ void PropertyBlockColorSetter::OnThemeSet() {
     }
     case WhichColorToChoose::Collectible: {
         engine::Log::Write("par");
-        const std::vector<int32_t>& indexes = manager->collectibleColorIndexes;
+        const std::vector<int32_t>& indexes = scenery->collectibleColorIndexes;
         const int32_t count = static_cast<int32_t>(indexes.size());
         if (count == 0) return;
         chosenColorIndex = indexes[static_cast<size_t>(engine::Random::Range(0, count))];
@@ -56,15 +56,15 @@ void PropertyBlockColorSetter::OnThemeSet() {
 }
 
 void PropertyBlockColorSetter::GetAndSetOtherColors() {
-    LevelManager* manager = LevelManager::Instance();
-    const bool themeChosen = manager && !manager->chosenlevelTheme.IsEmpty();
+    const LevelScenery* scenery = LevelScenery::Current();
+    const bool themeChosen = scenery && !scenery->chosenlevelTheme.IsEmpty();
     const bool pairedRim =
         themeChosen && chosenColorIndex >= 0 &&
-        static_cast<size_t>(chosenColorIndex) < manager->chosenlevelTheme.acolCollectibleRimColors.size();
+        static_cast<size_t>(chosenColorIndex) < scenery->chosenlevelTheme.acolCollectibleRimColors.size();
     if (isEditorChoosingFirst || !pairedRim)
         rimColor = ExtensionMethods::ChangeSaturationTo(_mainCol, 0.25f);
     else
-        rimColor = manager->chosenlevelTheme.acolCollectibleRimColors[static_cast<size_t>(chosenColorIndex)]
+        rimColor = scenery->chosenlevelTheme.acolCollectibleRimColors[static_cast<size_t>(chosenColorIndex)]
                        .ToColor();
     highlightColor = _mainCol;
     shadowColor = ExtensionMethods::ChangeBrightnessTo(_mainCol, 0.6f);
