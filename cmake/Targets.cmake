@@ -65,12 +65,10 @@ tb_target(game_upgrades        game/upgrades
     UPWARD game_hub game_player)
 tb_target(game_player          game/player
     DEPENDS engine_anim engine_core engine_data engine_fx engine_input engine_path engine_physics engine_rope
-        engine_scene engine_store engine_tween game_cues game_storage game_upgrades
-    UPWARD game_hub)
+        engine_scene engine_store engine_tween game_core game_cues game_storage game_upgrades)
 tb_target(game_objects         game/objects
     DEPENDS engine_anim engine_core engine_data engine_fx engine_locale engine_physics engine_scene engine_tween
-        game_core game_cues game_player game_upgrades
-    UPWARD game_hub)
+        game_core game_cues game_player game_upgrades)
 # Also where the runner's links to the objects and the pool are made (PlayerLinks.cpp).
 tb_target(game_level           game/level
     DEPENDS engine_core engine_data engine_fx engine_path engine_scene engine_store game_core game_objects

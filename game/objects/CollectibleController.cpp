@@ -7,10 +7,9 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/core/LevelOutcome.h"
 #include "game/cues/FeedbackEvents.h"
 #include "game/cues/HapticsHelper.h"
-#include "game/hub/LevelController.h"
-#include "game/hub/LevelManager.h"
 #include "game/objects/RunContext.h"
 #include "game/upgrades/UpgradesManager.h"
 
@@ -43,8 +42,7 @@ void CollectibleController::OnTriggerEnter(engine::Collider& other) {
 
     const UpgradesManager* upgrades = UpgradesManager::Instance();
     diamondToGive = engine::Saturating::Mul(diamondToGive, upgrades ? upgrades->_income : 1);
-    LevelManager* level = LevelManager::Instance();
-    if (level && level->controller) level->controller->DiamondIncreased(diamondToGive);
+    if (LevelOutcome* outcome = LevelOutcome::Current()) outcome->DiamondIncreased(diamondToGive);
     FeedbackEvents::OnDiamondPicked().Raise(transform().position());
 
     if (collectibleBody)

@@ -1,15 +1,14 @@
 #include "game/objects/RunContext.h"
 
-#include "game/hub/GameMotor.h"
-#include "game/hub/LevelData.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/GamePhases.h"
+#include "game/core/RunRecord.h"
 #include "game/player/PlayerController.h"
 
 namespace Korvel::RunContext {
 
 bool IsPlaying() {
-    GameMotor* motor = GameMotor::Instance();
-    return motor && motor->IsPlaying();
+    GamePhases* phases = GamePhases::Current();
+    return phases && phases->IsPlaying();
 }
 
 bool RunnerIsEnabled() {
@@ -18,8 +17,8 @@ bool RunnerIsEnabled() {
 }
 
 int32_t LevelNumber() {
-    LevelManager* level = LevelManager::Instance();
-    return level && level->datas ? level->datas->nLevelNumber : 0;
+    const RunRecord* record = RunRecord::Current();
+    return record ? record->GetCurrentLevel() : 0;
 }
 
 } // namespace Korvel::RunContext

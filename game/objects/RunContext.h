@@ -8,11 +8,11 @@
 
 namespace Korvel::RunContext {
 
-// GameMotor.IsPlaying(): PLAYING or PLAYING_TUTORIAL.
+// GamePhases::IsPlaying() of the state machine: PLAYING or PLAYING_TUTORIAL.
 bool IsPlaying();
 // PlayerController.bIsEnabled of the scene's runner.
 bool RunnerIsEnabled();
-// The run record's nLevelNumber.
+// The run record's level number (RunRecord::GetCurrentLevel()).
 int32_t LevelNumber();
 
 } // namespace Korvel::RunContext

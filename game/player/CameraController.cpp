@@ -8,8 +8,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/hub/GameMotor.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/GamePhases.h"
+#include "game/core/LevelOutcome.h"
 #include "game/storage/GameSettingsManager.h"
 
 namespace Korvel {
@@ -36,10 +36,9 @@ void CameraController::OnCreate() {
 }
 
 void CameraController::OnActivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        Subscribe<&CameraController::OnPrepareNewGame>(motor->OnPrepareNewGame);
-    LevelManager* level = LevelManager::Instance();
-    if (LevelController* outcome = level ? level->controller : nullptr)
+    if (GamePhases* phases = GamePhases::Current())
+        Subscribe<&CameraController::OnPrepareNewGame>(phases->OnPrepareNewGame);
+    if (LevelOutcome* outcome = LevelOutcome::Current())
         Subscribe<&CameraController::PlayConfettiParticles>(outcome->OnLevelCompleted);
 }
 

@@ -5,8 +5,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Object.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/core/GamePhases.h"
 #include "game/cues/FeedbackEvents.h"
-#include "game/hub/GameMotor.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
 #include "game/storage/StorageKeys.h"
@@ -16,8 +16,8 @@ namespace Korvel {
 
 namespace {
 bool Playing() {
-    GameMotor* motor = GameMotor::Instance();
-    return motor && motor->IsPlaying();
+    GamePhases* phases = GamePhases::Current();
+    return phases && phases->IsPlaying();
 }
 } // namespace
 

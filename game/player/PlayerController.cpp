@@ -9,8 +9,8 @@
 #include "engine/path/PathFollower.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "game/hub/GameMotor.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/GamePhases.h"
+#include "game/core/LevelOutcome.h"
 #include "game/player/InputHelper.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/player/ProjectileThrower.h"
@@ -41,8 +41,8 @@ void PlayerController::OnCreate() {
 }
 
 void PlayerController::OnActivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        Subscribe<&PlayerController::OnPrepareNewGame>(motor->OnPrepareNewGame);
+    if (GamePhases* phases = GamePhases::Current())
+        Subscribe<&PlayerController::OnPrepareNewGame>(phases->OnPrepareNewGame);
 }
 
 void PlayerController::OnFirstFrame() {
@@ -53,14 +53,13 @@ void PlayerController::OnFirstFrame() {
 }
 
 void PlayerController::OnFrame() {
-    GameMotor* motor = GameMotor::Instance();
-    if (!motor || !motor->IsPlaying()) return;
+    GamePhases* phases = GamePhases::Current();
+    if (!phases || !phases->IsPlaying()) return;
 
     if (InputHelper::IsMouseOrTouchExists()) {
         if (engine::Input::GetMouseButtonDown(0)) {
             if (!bIsEnabled) {
-                if (LevelManager* level = LevelManager::Instance(); level && level->controller)
-                    level->controller->OnFirstPlayerInput();
+                if (LevelOutcome* outcome = LevelOutcome::Current()) outcome->OnFirstPlayerInput();
             }
             bIsEnabled = true;
         } else if (!bIsEnabled) {

@@ -6,7 +6,7 @@
 #include "engine/path/PathFollower.h"
 #include "engine/path/PathSpline.h"
 #include "engine/scene/Object.h"
-#include "game/hub/GameMotor.h"
+#include "game/core/GamePhases.h"
 #include "game/player/MovementMath.h"
 #include "game/player/PlayerController.h"
 
@@ -41,8 +41,8 @@ void PlayerMovementController::OnCreate() {
 }
 
 void PlayerMovementController::OnActivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        Subscribe<&PlayerMovementController::OnPlayerReset>(motor->OnPrepareNewGame);
+    if (GamePhases* phases = GamePhases::Current())
+        Subscribe<&PlayerMovementController::OnPlayerReset>(phases->OnPrepareNewGame);
 }
 
 void PlayerMovementController::OnFirstFrame() {
@@ -77,9 +77,9 @@ void PlayerMovementController::TranslateWorld(engine::Vec3 vector) {
 }
 
 bool PlayerMovementController::CanProcessMovement() const {
-    GameMotor* motor = GameMotor::Instance();
+    GamePhases* phases = GamePhases::Current();
     PlayerController* player = PlayerController::Instance();
-    return motor && motor->IsPlaying() && _follower && player && player->bIsEnabled &&
+    return phases && phases->IsPlaying() && _follower && player && player->bIsEnabled &&
            player->CurrentState == &player->RunState;
 }
 

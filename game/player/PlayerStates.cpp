@@ -2,18 +2,13 @@
 #include "game/player/PlayerStates.h"
 
 #include "engine/core/Log.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/LevelOutcome.h"
 #include "game/player/PlayerController.h"
 #include "game/player/ProjectileThrower.h"
 
 namespace Korvel {
 
 namespace {
-LevelController* Outcome() {
-    LevelManager* level = LevelManager::Instance();
-    return level ? level->controller : nullptr;
-}
-
 void ThrowerWaitsForPull(PlayerController& player) {
     if (ProjectileThrower* thrower = player.projectileThrower)
         thrower->ChangeState(thrower->WaitForPullState);
@@ -46,7 +41,7 @@ void PlayerDeadState::EnterState(PlayerController& player) {
     player.SetFollowerSpeed(0.0f);
     ThrowerWaitsForPull(player);
     player.CrossFade(PlayerController::kDeathAnim, 0.1f);
-    if (LevelController* outcome = Outcome()) outcome->FailLevel();
+    if (LevelOutcome* outcome = LevelOutcome::Current()) outcome->FailLevel();
 }
 
 void PlayerDeadState::UpdateState(PlayerController&) {}
@@ -56,7 +51,7 @@ void PlayerLevelWinState::EnterState(PlayerController& player) {
     ThrowerWaitsForPull(player);
     player.SetFollowerSpeed(0.0f);
     player.CrossFade(PlayerController::kWinAnim, 0.1f);
-    if (LevelController* outcome = Outcome()) outcome->CompleteLevel();
+    if (LevelOutcome* outcome = LevelOutcome::Current()) outcome->CompleteLevel();
 }
 
 void PlayerLevelWinState::UpdateState(PlayerController&) {}

@@ -8,8 +8,8 @@
 #include "engine/rope/Rope.h"
 #include "engine/rope/RopeConnection.h"
 #include "engine/scene/Object.h"
-#include "game/hub/GameMotor.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/GamePhases.h"
+#include "game/core/RunRecord.h"
 #include "game/player/BladeModels.h"
 #include "game/upgrades/UpgradesManager.h"
 
@@ -41,8 +41,8 @@ void ProjectileController::OnActivate() {
     damage = UpgradedDamage(damage);
     if (UpgradesManager* upgrades = UpgradesManager::Instance())
         Subscribe<&ProjectileController::OnStatsChanged>(upgrades->OnStatsChanged);
-    if (GameMotor* motor = GameMotor::Instance())
-        Subscribe<&ProjectileController::OnPrepareNewGame>(motor->OnPrepareNewGame);
+    if (GamePhases* phases = GamePhases::Current())
+        Subscribe<&ProjectileController::OnPrepareNewGame>(phases->OnPrepareNewGame);
     CheckWhichSwordIsActive();
     if (rope) rope->SetEnabled(true);
 }
@@ -65,8 +65,8 @@ void ProjectileController::OnPrepareNewGame(bool) {
 }
 
 void ProjectileController::CheckWhichSwordIsActive() {
-    LevelManager* level = LevelManager::Instance();
-    const int n = level && level->datas ? level->datas->nLevelNumber : 0;
+    const RunRecord* record = RunRecord::Current();
+    const int n = record ? record->GetCurrentLevel() : 0;
     engine::Log::Write("CURRENT LEVEL FROM BLADES " + std::to_string(n));
     for (engine::Object* body : bladeBodies)
         if (body) body->SetActive(false);

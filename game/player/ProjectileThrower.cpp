@@ -7,7 +7,7 @@
 #include "engine/fx/LineRenderer.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Object.h"
-#include "game/hub/GameMotor.h"
+#include "game/core/GamePhases.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerMovementController.h"
@@ -36,8 +36,8 @@ void ProjectileThrower::OnCreate() {
 }
 
 void ProjectileThrower::OnActivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        Subscribe<&ProjectileThrower::OnPrepareNewGame>(motor->OnPrepareNewGame);
+    if (GamePhases* phases = GamePhases::Current())
+        Subscribe<&ProjectileThrower::OnPrepareNewGame>(phases->OnPrepareNewGame);
     if (UpgradesManager* upgrades = UpgradesManager::Instance())
         Subscribe<&ProjectileThrower::OnStatsChanged>(upgrades->OnStatsChanged);
 }
@@ -52,8 +52,8 @@ void ProjectileThrower::OnFirstFrame() {
 }
 
 void ProjectileThrower::OnFrame() {
-    GameMotor* motor = GameMotor::Instance();
-    if (!motor || !motor->IsPlaying()) return;
+    GamePhases* phases = GamePhases::Current();
+    if (!phases || !phases->IsPlaying()) return;
     if (CurrentState) CurrentState->UpdateState(*this);
     // Aim rule: a held finger starts an aim as soon as the blades are back, once the runner runs.
     PlayerController* player = PlayerController::Instance();
@@ -63,8 +63,8 @@ void ProjectileThrower::OnFrame() {
 }
 
 void ProjectileThrower::OnPhysicsStep() {
-    GameMotor* motor = GameMotor::Instance();
-    if (!motor || !motor->IsPlaying()) return;
+    GamePhases* phases = GamePhases::Current();
+    if (!phases || !phases->IsPlaying()) return;
     if (CurrentState) CurrentState->FixedUpdateState(*this);
 }
 
