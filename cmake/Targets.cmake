@@ -62,7 +62,7 @@ tb_target(game_analytics       game/analytics
     DEPENDS engine_analytics engine_core engine_data engine_platform engine_scene game_core)
 tb_target(game_upgrades        game/upgrades
     DEPENDS engine_core engine_data engine_fx engine_scene engine_store game_core game_storage
-    UPWARD game_hub game_player)
+    UPWARD game_player)
 tb_target(game_player          game/player
     DEPENDS engine_anim engine_core engine_data engine_fx engine_input engine_path engine_physics engine_rope
         engine_scene engine_store engine_tween game_core game_cues game_storage game_upgrades)

@@ -8,8 +8,8 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/core/FloatText.h"
-#include "game/hub/GameMotor.h"
-#include "game/hub/LevelManager.h"
+#include "game/core/GamePhases.h"
+#include "game/core/LevelOutcome.h"
 #include "game/player/PlayerController.h"
 #include "game/storage/StorageKeys.h"
 #include "game/storage/StoredValues.h"
@@ -18,21 +18,16 @@
 namespace Korvel {
 namespace {
 
-LevelController* Hub() {
-    LevelManager* manager = LevelManager::Instance();
-    return manager ? manager->controller : nullptr;
-}
-
 int32_t TotalDiamonds() {
-    LevelController* hub = Hub();
+    const LevelOutcome* hub = LevelOutcome::Current();
     return hub ? hub->totalDiamondAmount : 0;
 }
 
 } // namespace
 
 void UpgradesManager::OnActivate() {
-    if (GameMotor* motor = GameMotor::Instance())
-        Subscribe<&UpgradesManager::OnPrepareNewGame>(motor->OnPrepareNewGame);
+    if (GamePhases* phases = GamePhases::Current())
+        Subscribe<&UpgradesManager::OnPrepareNewGame>(phases->OnPrepareNewGame);
 }
 
 void UpgradesManager::OnPrepareNewGame(bool) {
@@ -79,7 +74,7 @@ void UpgradesManager::UpgradeAndSaveDamage() {
     const int32_t price = UpgradeFormulas::PowerPrice(damageLevel);
     damageDiamondToSpend = price;
     engine::Log::Write("Damage cost: " + std::to_string(price));
-    LevelController* hub = Hub();
+    LevelOutcome* hub = LevelOutcome::Current();
     if (!hub || hub->totalDiamondAmount < price) return;
     hub->SpendDiamond(price);
     PlayUpgradeEffect();
@@ -94,7 +89,7 @@ void UpgradesManager::UpgradeAndSaveIncome() {
     const int32_t price = UpgradeFormulas::IncomePrice(incomeLevel);
     incomeDiamondToSpend = price;
     engine::Log::Write("Income cost: " + std::to_string(price));
-    LevelController* hub = Hub();
+    LevelOutcome* hub = LevelOutcome::Current();
     if (!hub || hub->totalDiamondAmount < price) return;
     hub->SpendDiamond(price);
     PlayUpgradeEffect();
@@ -112,7 +107,7 @@ void UpgradesManager::UpgradeAndSaveMaxThrow() {
     engine::Log::Write("Range cost: " + std::to_string(price));
     engine::Log::Write("Range: " + FloatText(_maxThrowPow));
     engine::Log::Write("Range level: " + std::to_string(maxThrowLevel));
-    LevelController* hub = Hub();
+    LevelOutcome* hub = LevelOutcome::Current();
     if (!hub || hub->totalDiamondAmount < price) return;
     hub->SpendDiamond(price);
     PlayUpgradeEffect();
