@@ -48,10 +48,11 @@ tb_target(engine_scope         engine
         engine_scene engine_store engine_ui)
 
 # --- game: the game's components and records, namespace Korvel ------------------------------
-# Bottom to top: core (small shared types), storage, cues, analytics, upgrades, player, objects,
-# level, hub (the state machine, the outcome hub, the run record, the level lifecycle), feedback,
-# then ui and boot. UPWARD marks the includes that still run against that order: the subsystems
-# that call the hubs back, and the upgrades that set the runner's stats.
+# Bottom to top: core (small shared types, and the faces of the hubs), storage, cues, analytics,
+# upgrades, player, objects, level, hub (the state machine, the outcome hub, the run record, the
+# level lifecycle), feedback, then ui and boot. Every include runs down that order: where a lower
+# folder uses a hub (or the upgrades the runner), it goes through a face declared below, which the
+# one above derives from; its static Current() is defined in the hub's own file.
 tb_target(game_core            game/core            DEPENDS engine_core engine_data)
 tb_target(game_storage         game/storage
     DEPENDS engine_core engine_data engine_locale engine_platform engine_scene engine_store engine_ui game_core)
@@ -61,8 +62,7 @@ tb_target(game_cues            game/cues
 tb_target(game_analytics       game/analytics
     DEPENDS engine_analytics engine_core engine_data engine_platform engine_scene game_core)
 tb_target(game_upgrades        game/upgrades
-    DEPENDS engine_core engine_data engine_fx engine_scene engine_store game_core game_storage
-    UPWARD game_player)
+    DEPENDS engine_core engine_data engine_fx engine_scene engine_store game_core game_storage)
 tb_target(game_player          game/player
     DEPENDS engine_anim engine_core engine_data engine_fx engine_input engine_path engine_physics engine_rope
         engine_scene engine_store engine_tween game_core game_cues game_storage game_upgrades)

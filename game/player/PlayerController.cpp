@@ -19,6 +19,10 @@ namespace Korvel {
 
 TB_REGISTER_SINGLETON(PlayerController, 10)
 
+RunnerUpgradeEffect* RunnerUpgradeEffect::Current() {
+    return PlayerController::Instance();
+}
+
 void PlayerController::DescribeFields(engine::Fields<PlayerController>& f) {
     f.Field("projectileThrower", &PlayerController::projectileThrower);
     f.Field("rightHand", &PlayerController::rightHand);

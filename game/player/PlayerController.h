@@ -1,7 +1,8 @@
 // PlayerController: the runner. It decides when the run begins (the first press outside the user
 // interface), drives the runner's four states and their animations, and reacts to the runner's
 // contacts: a standing enemy kills it, a gauntlet enemy past the finish wins the level (and may
-// record a new best gauntlet distance under "WinPosZ"), a gate plays a gate effect.
+// record a new best gauntlet distance under "WinPosZ"), a gate plays a gate effect. Its
+// `upgradeParticles` are its face to the upgrades, RunnerUpgradeEffect (game/upgrades).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "game/player/PlayerStates.h"
+#include "game/upgrades/RunnerUpgradeEffect.h"
 
 namespace engine {
 class Animator;
@@ -21,7 +23,7 @@ namespace Korvel {
 class PlayerMovementController;
 class ProjectileThrower;
 
-class PlayerController : public engine::Component {
+class PlayerController : public engine::Component, public RunnerUpgradeEffect {
     TB_COMPONENT(PlayerController)
     TB_SINGLETON(PlayerController)
 public:
@@ -52,7 +54,6 @@ public:
     PlayerRunState RunState;
 
     engine::Animator* playerAnimator = nullptr;
-    engine::ParticleSystem* upgradeParticles = nullptr;
     engine::ParticleSystem* specialGateParticles = nullptr;
     engine::ParticleSystem* normalGateParticles = nullptr;
     engine::Vec3 winPosition{0.0f};

@@ -10,9 +10,9 @@
 #include "game/core/FloatText.h"
 #include "game/core/GamePhases.h"
 #include "game/core/LevelOutcome.h"
-#include "game/player/PlayerController.h"
 #include "game/storage/StorageKeys.h"
 #include "game/storage/StoredValues.h"
+#include "game/upgrades/RunnerUpgradeEffect.h"
 #include "game/upgrades/UpgradeFormulas.h"
 
 namespace Korvel {
@@ -124,8 +124,8 @@ void UpgradesManager::UpgradeAndSaveMaxThrow() {
 }
 
 void UpgradesManager::PlayUpgradeEffect() {
-    PlayerController* player = PlayerController::Instance();
-    if (player && player->upgradeParticles) player->upgradeParticles->Play();
+    RunnerUpgradeEffect* runner = RunnerUpgradeEffect::Current();
+    if (runner && runner->upgradeParticles) runner->upgradeParticles->Play();
 }
 
 TB_REGISTER_SINGLETON(UpgradesManager, 0)
