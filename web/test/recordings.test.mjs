@@ -44,7 +44,19 @@ async function play(phone) {
   }
   await phone.touch("touchEnd");
   await waitForLine(phone, /^Player entered RunState$/);
-  await waitForLine(phone, /^Projectile entered ThrowedState$/);
+  // On a slow machine the whole drag can end before the run has started, and then nothing throws:
+  // a tap throws, so tap until the blade is away (the replay repeats whatever was played).
+  for (let tries = 0; ; tries++) {
+    try {
+      await waitForLine(phone, /^Projectile entered ThrowedState$/, 4000);
+      break;
+    } catch (e) {
+      if (tries >= 8) throw e;
+      await phone.touch("touchStart", 195, 600);
+      await sleep(120);
+      await phone.touch("touchEnd");
+    }
+  }
   await sleep(500);
 }
 
