@@ -35,13 +35,12 @@ async function withPhone(query, body, options = {}) {
   }
 }
 
-// A few seconds of play: the run started, an aim dragged across and a throw.
+// A few seconds of play: the run started, a short aim and a throw, released at once (held, the
+// runner may reach level 1's first enemy before the blade leaves the hand, the sooner the busier
+// the machine).
 async function play(phone) {
   await phone.touch("touchStart", 195, 600);
-  for (let i = 0; i <= 10; i++) {
-    await phone.touch("touchMove", 150 + 9 * i, 600 - 12 * i);
-    await sleep(40);
-  }
+  for (let i = 1; i <= 3; i++) await phone.touch("touchMove", 195 + 5 * i, 600 - 5 * i);
   await phone.touch("touchEnd");
   await waitForLine(phone, /^Player entered RunState$/);
   // On a slow machine the whole drag can end before the run has started, and then nothing throws:
