@@ -252,7 +252,7 @@ struct WebGame {
     render::DrawList list;
     std::string pageLanguage = "en"; // what <html lang> says
     // Adaptive quality: the drawing buffer's device pixels per CSS pixel, from the device's own
-    // (at most 2) down to 1 in quarter steps, held by the frame times measured here.
+    // (at most 2) down to 1 in half steps, held by the frame times measured here.
     FrameQuality quality{1};
     double fullRatio = 1.0;
     double lastMs = 0.0;
@@ -270,7 +270,10 @@ struct WebGame {
 constexpr int kCampaignWantedAfterLevel = 10;
 constexpr int kCampaignIdleMs = 60000;
 
-constexpr double kRatioStep = 0.25;
+// Half a device pixel per CSS pixel a step (2, 1.5, 1 on most phones): each step resizes the
+// canvas, which reallocates its drawing buffers in one long task (200-500 ms under a software GPU),
+// so the ladder has as few rungs as still leave a middle one.
+constexpr double kRatioStep = 0.5;
 
 // ?quality=full or ?quality=low fixes the drawing quality; anything else (or none) adapts.
 void SetUpQuality(WebGame& game) {
