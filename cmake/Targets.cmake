@@ -95,10 +95,14 @@ tb_target(app_session          app/session
         engine_platform engine_scene engine_scope engine_store engine_ui)
 # The native store behind app/session/NativeStore.h (SQLite); the node runner has its own (app/node).
 tb_target(app_session_native   app/session/native   DEPENDS app_session engine_store engine_store_sqlite)
+# The funnel steps the clients (native and web) read off the game's outputs.
+tb_target(app_telemetry_funnel app/telemetry/funnel
+    DEPENDS engine_core engine_store game_cues game_storage)
 # The play data the game sends to the collector, when the player has agreed: the queue and the send
 # schedule, and (in the window's program and the tests only) the HTTP transport.
 tb_target(app_telemetry        app/telemetry
-    NATIVE DEPENDS app_session engine_analytics engine_core engine_locale engine_platform engine_store)
+    NATIVE DEPENDS app_session app_telemetry_funnel engine_analytics engine_core engine_locale engine_platform
+        engine_store)
 tb_target(app_telemetry_http   app/telemetry/http   NATIVE DEPENDS app_telemetry LIBS PkgConfig::HTTPLIB)
 tb_target(app_headless         app/headless         DEPENDS app_session app_telemetry)
 tb_target(app_balance          app/balance
@@ -115,8 +119,9 @@ tb_target(app_desktop          app/desktop
     LIBS SDL2::SDL2)
 tb_target(app_node             app/node             DEPENDS app_headless app_session)
 tb_target(app_web              app/web
-    DEPENDS app_session engine_audio_openal engine_core engine_locale engine_platform engine_platform_web
-        engine_render engine_render_gl engine_scene engine_store_web game_storage)
+    DEPENDS app_session app_telemetry_funnel engine_analytics engine_audio_openal engine_core engine_locale
+        engine_platform engine_platform_web engine_render engine_render_gl engine_scene engine_store engine_store_web
+        game_storage)
 # The telemetry collector, a program of its own (tetherblade-collect) that links nothing of the game;
 # CMakeLists.txt builds it with its HTTP and database libraries.
 tb_target(app_collect          app/collect          ENTRY DEPENDS app_balance)

@@ -38,12 +38,24 @@ double Median(std::vector<double> v) {
 }
 
 // The funnel steps that the analytics events mark: the first touch (the game-analytics
-// progression "start") and the levels won (its N-th "complete"). The others are read off log
-// lines, sounds and the store, which only the bot's runs see.
-bool FromAnalytics(balance::FunnelStep step) {
-    using S = balance::FunnelStep;
-    return step == S::FirstTouch || step == S::Level1Won || step == S::Level2Won || step == S::Level3Won ||
-           step == S::Level5Won;
+// progression "start") and the levels won (its N-th "complete"). The clients report the others
+// (read off the game's log lines, its hit cues and the store, which the analytics events do not
+// carry) as events of their own, {"service":"telemetry","event":"funnel","args":[STEP]}; each is
+// shown to the detector as the trace line it stands for.
+void SeeFunnelStep(balance::FunnelSteps& d, const std::string& args, double t) {
+    const Json a = Json::parse(args, nullptr, false);
+    if (!a.is_array() || a.empty() || !a[0].is_string()) return;
+    const std::string step = a[0].get<std::string>();
+    const char* line = step == "run_started"   ? R"({"kind":"log","line":"Player entered RunState"})"
+                       : step == "first_throw" ? R"({"kind":"log","line":"Projectile entered ThrowedState"})"
+                       : step == "first_hit"   ? R"({"kind":"sfx","clip":"Sfx_Hit"})"
+                       : step == "first_kill"  ? R"({"kind":"sfx","clip":"Sfx_Kill"})"
+                                               : nullptr;
+    if (line) d.See(line, t);
+    if (step == "first_upgrade") {
+        d.UpgradeLevels(0, t);
+        d.UpgradeLevels(1, t);
+    }
 }
 
 Json PlayersFunnel(const DashboardInput& in) {
@@ -52,27 +64,30 @@ Json PlayersFunnel(const DashboardInput& in) {
     for (const BatchRow& b : in.batches)
         firstSession.try_emplace(b.install, b.session);
     std::unordered_map<std::string, balance::FunnelSteps> detectors;
-    for (const EventRow& e : in.progression) {
+    const auto first = [&](const EventRow& e) {
         const auto it = firstSession.find(e.install);
-        if (it == firstSession.end() || it->second != e.session) continue;
+        return it != firstSession.end() && it->second == e.session;
+    };
+    for (const EventRow& e : in.progression) {
+        if (!first(e)) continue;
         const std::string line =
             R"({"kind":"analytics","service":"gameanalytics","event":"progression","args":)" + e.args + "}";
         detectors[e.install].See(line, e.t);
     }
+    for (const EventRow& e : in.funnel)
+        if (first(e)) SeeFunnelStep(detectors[e.install], e.args, e.t);
     const size_t installs = firstSession.size();
     Json steps = Json::array();
     for (int s = 0; s < balance::kFunnelSteps; ++s) {
         const auto step = static_cast<balance::FunnelStep>(s);
-        Json row = {{"step", balance::FunnelStepName(step)}, {"observed", FromAnalytics(step)}};
-        if (FromAnalytics(step)) {
-            std::vector<double> times;
-            for (const auto& [install, d] : detectors)
-                if (d.At(step) >= 0.0) times.push_back(d.At(step));
-            row["reached"] = times.size();
-            row["share"] = installs ? Round(static_cast<double>(times.size()) / installs, 4) : 0.0;
-            row["median_seconds"] = Round(Median(times), 2);
-        }
-        steps.push_back(row);
+        std::vector<double> times;
+        for (const auto& [install, d] : detectors)
+            if (d.At(step) >= 0.0) times.push_back(d.At(step));
+        steps.push_back({{"step", balance::FunnelStepName(step)},
+                         {"observed", true},
+                         {"reached", times.size()},
+                         {"share", installs ? Round(static_cast<double>(times.size()) / installs, 4) : 0.0},
+                         {"median_seconds", Round(Median(times), 2)}});
     }
     return {{"installs", installs}, {"steps", steps}};
 }
@@ -203,6 +218,7 @@ Json Summarize(CollectStore& store, const Json& botFunnel, int64_t nowMs) {
     DashboardInput in;
     in.batches = store.Batches();
     in.progression = store.Events("gameanalytics", "progression");
+    in.funnel = store.Events("telemetry", "funnel");
     in.crashes = store.Crashes();
     in.botFunnel = botFunnel;
     in.nowMs = nowMs;

@@ -1,5 +1,6 @@
 // The dashboard's figures from what the store holds: the first-time funnel of the players (the
-// steps of `balance funnel` that the analytics events show) beside the bot's, day-1 and day-7
+// steps of `balance funnel`, from the analytics events and the clients' own funnel events) beside
+// the bot's, day-1 and day-7
 // retention by install day, per level the attempts and the win rate, sessions per day and the
 // crashes. Days are UTC days of the collector's clock.
 #pragma once
@@ -17,6 +18,7 @@ namespace collect {
 struct DashboardInput {
     std::vector<BatchRow> batches;
     std::vector<EventRow> progression; // the game-analytics "progression" events
+    std::vector<EventRow> funnel;      // the clients' "telemetry" "funnel" events: ["run_started"] ...
     std::vector<CrashRow> crashes;
     nlohmann::json botFunnel; // funnel.json of `balance funnel`, or null
     int64_t nowMs = 0;

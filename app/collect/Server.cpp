@@ -102,6 +102,24 @@ struct CollectServer::Impl {
         return false;
     }
 
+    // The ingest endpoints answer pages of any origin (the web game is served from elsewhere): no
+    // credentials travel, so any origin may post, and the page may read Retry-After.
+    static void OpenToPages(httplib::Response& res) {
+        res.set_header("Access-Control-Allow-Origin", "*");
+        res.set_header("Access-Control-Expose-Headers", "Retry-After");
+    }
+    // A page's preflight before it posts: what it may send.
+    static void Preflight(const httplib::Request&, httplib::Response& res) {
+        OpenToPages(res);
+        res.set_header("Access-Control-Allow-Methods", "POST");
+        res.set_header("Access-Control-Allow-Headers",
+                       "Content-Type, Content-Encoding, X-Install, X-Crash-Id, X-Build, X-Platform");
+        // A page on the internet may post to a collector on a private network it was pointed at.
+        res.set_header("Access-Control-Allow-Private-Network", "true");
+        res.set_header("Access-Control-Max-Age", "86400");
+        res.status = 204;
+    }
+
     bool Limited(const std::string& install, httplib::Response& res) {
         const double wait = limiter.Take(install, SteadySeconds());
         if (wait <= 0.0) return false;
@@ -111,6 +129,7 @@ struct CollectServer::Impl {
     }
 
     void Events(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+        OpenToPages(res);
         std::string body;
         if (!Body(req, res, reader, "application/x-ndjson", body)) return;
         auto parsed = ParseBatch(body);
@@ -132,6 +151,7 @@ struct CollectServer::Impl {
 
     void CrashUpload(const httplib::Request& req, httplib::Response& res,
                      const httplib::ContentReader& reader) {
+        OpenToPages(res);
         std::string body;
         if (!Body(req, res, reader, "application/x-tetherblade-crash", body)) return;
         auto parsed =
@@ -190,6 +210,8 @@ struct CollectServer::Impl {
         http.Post("/v1/crash",
                   [this](const httplib::Request& req, httplib::Response& res,
                          const httplib::ContentReader& reader) { CrashUpload(req, res, reader); });
+        http.Options("/v1/events", Preflight);
+        http.Options("/v1/crash", Preflight);
         http.Get("/health", [](const httplib::Request&, httplib::Response& res) {
             Answer(res, 200, {{"ok", true}, {"schema", kSchema}});
         });

@@ -108,6 +108,8 @@ TelemetryClient::TelemetryClient(const TelemetrySetup& setup, std::unique_ptr<Te
     }
     engine::TelemetryConsent::Offer(!setup_.operatorConsent, !crashes_.empty(), this);
     engine::Analytics::SetObserver(this);
+    funnel_ = std::make_unique<PlayFunnel>(*this);
+    engine::Log::AddSink(this);
 
     queuePath_ = Join(setup_.dataDir, kQueueFile);
     busy_ = true; // until the worker has read the queue file
@@ -142,8 +144,17 @@ void TelemetryClient::Send(std::string_view service, std::string_view event, con
     unsaved_ = true;
 }
 
+void TelemetryClient::Write(std::string_view line) {
+    if (funnel_) funnel_->SeeLine(line);
+}
+
+void TelemetryClient::FunnelStep(const char* step) {
+    Send(PlayFunnel::kService, PlayFunnel::kEvent, nlohmann::json::array({step}));
+}
+
 void TelemetryClient::Frame(double now) {
     if (finished_) return;
+    funnel_->Frame(now);
     if (outcomeReady_.load(std::memory_order_acquire)) {
         std::optional<Outcome> outcome;
         {
@@ -183,6 +194,8 @@ void TelemetryClient::Finish(double now) {
     if (finished_) return;
     finished_ = true;
     engine::Analytics::SetObserver(nullptr);
+    engine::Log::RemoveSink(this);
+    funnel_.reset();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         // The end of the run sends whatever waits, backoff or not: the process is about to go.

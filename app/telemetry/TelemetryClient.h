@@ -13,6 +13,9 @@
 // telemetry-install in the data directory, outside the game's store; without a data directory it
 // lasts one run.
 //
+// Besides the analytics events it sends the funnel steps no event marks (PlayFunnel.h), as events
+// of its own that only the collector sees.
+//
 // Crash recordings (crash-*.replay in the crash directory) that were never sent nor declined are
 // sent to POST /v1/crash with the crashed run's log tail: at once with the operator's consent, else
 // once the player agrees (the game asks). A file telemetry-crashes in the data directory lists the
@@ -32,13 +35,17 @@
 #include "app/telemetry/SendSchedule.h"
 #include "app/telemetry/TelemetryQueue.h"
 #include "app/telemetry/TelemetryTransport.h"
+#include "app/telemetry/funnel/PlayFunnel.h"
 #include "engine/analytics/Analytics.h"
 #include "engine/analytics/TelemetryConsent.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
 class TelemetryClient : public TelemetryRun,
                         public engine::AnalyticsSink,
-                        public engine::TelemetryConsentListener {
+                        public engine::TelemetryConsentListener,
+                        public PlayFunnel::Listener,
+                        public engine::LogSink {
 public:
     static constexpr const char* kInstallFile = "telemetry-install";
     static constexpr const char* kQueueFile = "telemetry-queue.jsonl";
@@ -57,6 +64,9 @@ public:
     void Send(std::string_view service, std::string_view event, const nlohmann::json& args) override;
     void ConsentAnswered(bool share) override;
     void CrashAnswered(bool send) override;
+    void FunnelStep(const char* step) override;
+    // The debug log's lines, for the funnel (nothing is kept).
+    void Write(std::string_view line) override;
 
     // Tests: blocks until the worker has done everything handed to it so far.
     void WaitIdle();
@@ -99,6 +109,7 @@ private:
     bool focused_ = true;
     bool finished_ = false;
     std::vector<std::string> crashes_; // unsettled crash recordings (file names)
+    std::unique_ptr<PlayFunnel> funnel_;
 
     // Shared with the worker, under mutex_.
     std::mutex mutex_;

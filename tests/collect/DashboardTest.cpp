@@ -1,5 +1,6 @@
 // The dashboard's figures from a few stored rows: the players' funnel on the steps the analytics
-// events mark, retention by install day, per level attempts and win rate, sessions per day.
+// events and the clients' own funnel events mark, retention by install day, per level attempts and win rate,
+// sessions per day.
 #include <gtest/gtest.h>
 
 #include "app/collect/Dashboard.h"
@@ -38,6 +39,15 @@ TEST(CollectDashboard, TheFunnelCountsEachInstallsFirstSession) {
                       Progression("b", "b1", "start", 1, 4.0),    Progression("b", "b1", "fail", 1, 30.0),
                       Progression("c", "c1", "start", 1, 1.0),    Progression("c", "c2", "start", 1, 3.0),
                       Progression("c", "c2", "complete", 1, 40.0)};
+    // The clients' own steps: a's all of them, b's run, c's run in its first session and a throw in
+    // its second (not counted).
+    const auto step = [](const std::string& install, const std::string& session, const char* name, double t) {
+        return EventRow{install, session, Json::array({name}).dump(), t};
+    };
+    in.funnel = {step("a", "a1", "run_started", 3.0),    step("a", "a1", "first_throw", 4.0),
+                 step("a", "a1", "first_hit", 5.0),      step("a", "a1", "first_kill", 6.0),
+                 step("a", "a1", "first_upgrade", 22.0), step("b", "b1", "run_started", 5.0),
+                 step("c", "c1", "run_started", 2.0),    step("c", "c2", "first_throw", 4.0)};
     const Json s = collect::Summarize(in);
     EXPECT_EQ(s["funnel"]["players"]["installs"], 3);
     EXPECT_EQ((*Step(s, "first_touch"))["reached"], 3);
@@ -46,9 +56,13 @@ TEST(CollectDashboard, TheFunnelCountsEachInstallsFirstSession) {
     EXPECT_NEAR((*Step(s, "level1_won"))["share"].get<double>(), 0.3333, 1e-9);
     EXPECT_EQ((*Step(s, "level2_won"))["reached"], 1);
     EXPECT_EQ((*Step(s, "level3_won"))["reached"], 0);
-    // Steps read off log lines and sounds are the bot's only.
-    EXPECT_FALSE((*Step(s, "first_throw"))["observed"].get<bool>());
-    EXPECT_FALSE(Step(s, "first_throw")->contains("share"));
+    EXPECT_EQ((*Step(s, "run_started"))["reached"], 3);
+    EXPECT_DOUBLE_EQ((*Step(s, "run_started"))["median_seconds"].get<double>(), 3.0);
+    for (const char* name : {"first_throw", "first_hit", "first_kill"})
+        EXPECT_EQ((*Step(s, name))["reached"], 1) << name;
+    EXPECT_DOUBLE_EQ((*Step(s, "first_upgrade"))["median_seconds"].get<double>(), 22.0);
+    for (const Json& row : s["funnel"]["players"]["steps"])
+        EXPECT_TRUE(row["observed"].get<bool>()) << row;
 
     // Per level every session counts; a win or loss is the level its try started on.
     ASSERT_EQ(s["levels"].size(), 2u);

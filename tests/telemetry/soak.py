@@ -5,7 +5,7 @@ playing a few minutes of game time from a script of throws and replays, in a dat
 own; they run in small groups so the machine stays usable. After the last group, a client whose
 queue still holds events (it ended while the collector was away) starts once more, as a player
 would, and sends them. Then every event of every client's analytics log must be stored exactly once,
-in order, under its install id.
+in order, under its install id, and each funnel step the clients report beside them once a session.
 
 usage: soak.py --game build/debug/tetherblade --collect build/debug/tetherblade-collect
                [--clients 100] [--group 12] [--minutes 3]
@@ -149,7 +149,7 @@ def main():
 
     # Every logged event stored once, in order, under the client's install id.
     db = sqlite3.connect(os.path.join(root, "collected.db"))
-    failures, total = [], 0
+    failures, total, steps = [], 0, 0
     for i in range(o.clients):
         d = client_dir(i)
         with open(os.path.join(d, "telemetry-install")) as f:
@@ -158,14 +158,21 @@ def main():
             logged = [json.loads(line) for line in f if line.strip()]
         stored = [{"service": s, "event": e, "args": json.loads(a)} for s, e, a in db.execute(
             "SELECT service, event, args FROM events WHERE install = ? ORDER BY rowid", (install,))]
+        # The client's own funnel steps travel beside the analytics events (never in the log).
+        steps += sum(1 for e in stored if e["service"] == "telemetry")
+        stored = [e for e in stored if e["service"] != "telemetry"]
         total += len(logged)
         if stored != logged:
             failures.append(f"client {i}: {len(logged)} logged, {len(stored)} stored"
                             + ("" if len(stored) != len(logged) else " (order or content differs)"))
     rows = db.execute("SELECT COUNT(*) FROM events").fetchone()[0]
-    print(f"soak: {o.clients} clients, {total} events logged, {rows} stored, "
+    # Each step once a session.
+    twice = db.execute("SELECT session, args FROM events WHERE service = 'telemetry' "
+                       "GROUP BY session, args HAVING COUNT(*) > 1").fetchall()
+    failures += [f"session {s}: the funnel step {a} stored more than once" for s, a in twice]
+    print(f"soak: {o.clients} clients, {total} events logged, {steps} funnel steps, {rows} stored, "
           f"{time.monotonic() - started:.0f} s", flush=True)
-    if failures or rows != total:
+    if failures or rows != total + steps:
         print("soak: FAILED\n  " + "\n  ".join(failures[:20]), file=sys.stderr)
         print(f"soak: the files are in {root}", file=sys.stderr)
         return 1

@@ -30,6 +30,9 @@ public:
         client_->set_read_timeout(5, 0);
         client_->set_write_timeout(5, 0);
         client_->set_keep_alive(true);
+        // Bodies go gzipped (Content-Encoding: gzip; the library's zlib): JSON lines shrink several
+        // times over, and the collector inflates them.
+        client_->set_compress(true);
     }
 
     TransportAnswer Post(const std::string& path, const std::string& contentType, const Headers& headers,

@@ -25,6 +25,7 @@ public:
     struct Batch {
         nlohmann::json envelope;
         std::vector<nlohmann::json> events;
+        std::string encoding; // the request's Content-Encoding (the library has inflated the body)
     };
     struct Crash {
         std::map<std::string, std::string> headers;
@@ -47,6 +48,7 @@ public:
                 return;
             }
             Batch batch;
+            batch.encoding = req.get_header_value("Content-Encoding");
             std::istringstream in(req.body);
             std::string line;
             std::getline(in, line);
@@ -64,7 +66,8 @@ public:
         server_->Post("/v1/crash", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex_);
             Crash crash;
-            for (const char* h : {"X-Install", "X-Crash-Id", "X-Build", "X-Platform", "Content-Type"})
+            for (const char* h :
+                 {"X-Install", "X-Crash-Id", "X-Build", "X-Platform", "Content-Type", "Content-Encoding"})
                 crash.headers[h] = req.get_header_value(h);
             crash.body = req.body;
             crashes_.push_back(std::move(crash));

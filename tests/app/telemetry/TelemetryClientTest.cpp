@@ -2,16 +2,18 @@
 // the worker is waited for, never timed): a collector that is down and then up gets every event
 // once and in order, also across a restart of the game; a full queue drops the oldest with the
 // count; 429 and 5xx keep the batch for a retry, 4xx drops it; a crash recording goes up once.
-// Then whole headless runs: --telemetry sends what the analytics log holds and leaves the log and
-// the trace as a run without it writes them.
+// Then whole headless runs: --telemetry sends what the analytics log holds, and the funnel steps
+// the trace shows, and leaves the log and the trace as a run without it writes them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "app/balance/FunnelSteps.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/telemetry/TelemetryClient.h"
+#include "app/telemetry/funnel/PlayFunnel.h"
 #include "app/telemetry/http/HttpTransport.h"
 #include "engine/EngineScope.h"
 #include "engine/analytics/Analytics.h"
@@ -88,6 +90,7 @@ TEST_F(TelemetryClientTest, ACollectorThatIsDownThenUpGetsEveryEventOnceInOrder)
     EXPECT_EQ(batches[0].events[0]["service"], "standard");
     EXPECT_EQ(batches[0].events[0]["args"], Json::array({1}));
     EXPECT_TRUE(batches[0].events[0]["t"].is_number());
+    EXPECT_EQ(batches[0].encoding, "gzip");
     // Nothing more goes up later: every batch was answered for.
     Run(*client, 40.0);
     EXPECT_EQ(collector_.events(), Names(1, 8));
@@ -178,6 +181,7 @@ TEST_F(TelemetryClientTest, ACrashRecordingGoesUpOnceWithItsLogTail) {
         EXPECT_EQ(crashes[0].headers.at("X-Build"), "b1");
         EXPECT_EQ(crashes[0].headers.at("X-Platform"), "desktop");
         EXPECT_EQ(crashes[0].headers.at("Content-Type"), "application/x-tetherblade-crash");
+        EXPECT_EQ(crashes[0].headers.at("Content-Encoding"), "gzip");
     }
     TelemetryClient again(setup, MakeHttpTransport(setup.url));
     again.WaitIdle();
@@ -221,14 +225,32 @@ TEST(TelemetryHeadless, ARunSendsWhatItsAnalyticsLogHoldsAndTracesAsWithout) {
     std::istringstream in(ReadAll(with / "analytics.log"));
     for (std::string line; std::getline(in, line);)
         logged.push_back(Json::parse(line));
+    // The analytics events as logged; beside them the funnel steps the client read off the run,
+    // the same ones `balance funnel` reads off its trace, each once.
     std::vector<Json> sent;
+    std::vector<std::string> steps;
     for (const auto& batch : collector.batches())
         for (Json e : batch.events) {
             e.erase("t");
-            sent.push_back(e);
+            if (e["service"] == PlayFunnel::kService) {
+                EXPECT_EQ(e["event"], PlayFunnel::kEvent);
+                steps.push_back(e["args"][0].get<std::string>());
+            } else {
+                sent.push_back(e);
+            }
         }
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(sent, logged);
+    balance::FunnelSteps traced;
+    std::istringstream trace(ReadAll(without / "trace.jsonl"));
+    for (std::string line; std::getline(trace, line);)
+        traced.See(line, 0.0);
+    std::vector<std::string> expected;
+    for (const balance::FunnelStep step : {balance::FunnelStep::RunStarted, balance::FunnelStep::FirstThrow,
+                                           balance::FunnelStep::FirstHit, balance::FunnelStep::FirstKill})
+        if (traced.At(step) >= 0.0) expected.push_back(std::string(balance::FunnelStepName(step)));
+    EXPECT_GE(expected.size(), 3u) << "the scenario runs, throws and hits";
+    EXPECT_EQ(steps, expected);
 }
 
 TEST(TelemetryHeadless, BadAddressesAreRefused) {

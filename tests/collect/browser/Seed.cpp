@@ -39,6 +39,14 @@ int main(int argc, char** argv) {
                               30.0,
                               0};
             double t = 1.0 + i % 5;
+            // The clients' own funnel steps in the first session, fewer installs at each.
+            if (std::string(name) == "day0") {
+                const char* steps[] = {"run_started", "first_throw", "first_hit", "first_kill",
+                                       "first_upgrade"};
+                for (int s = 0; s < 5 && i % 10 >= s; ++s)
+                    batch.events.push_back({"telemetry", "funnel", std::string("[\"") + steps[s] + "\"]",
+                                            t + 1.0 + s * (s == 4 ? 30.0 : 2.0)});
+            }
             for (int level = 1; level <= 5; ++level) {
                 bool won = false;
                 for (int attempt = 0; attempt < 3 && !won; ++attempt) {

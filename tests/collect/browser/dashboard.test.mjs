@@ -81,10 +81,12 @@ test("the dashboard draws every chart from the seeded database", async () => {
     }]));
   }, inkOf.toString());
   assert.deepEqual(Object.keys(charts).sort(), ["funnel", "levels", "retention", "sessions"]);
-  // The players' funnel on the steps their events show, beside the bot's policy.
+  // The players' funnel on every step (their analytics events and the clients' own funnel
+  // events), beside the bot's policy.
   assert.deepEqual(charts.funnel.series, ["step", "players (40)", "bot tapper"]);
   assert.equal(charts.funnel.points, 10);
-  assert.equal(charts.funnel.firstSeries, 5);
+  assert.equal(charts.funnel.firstSeries, 10);
+  assert.equal(await page.locator("#funnel-table td", { hasText: "bot only" }).count(), 0);
   assert.equal(charts.retention.points, 10, "ten install days");
   assert.equal(charts.levels.points, 5, "levels 1 to 5");
   assert.ok(charts.sessions.points >= 10);
