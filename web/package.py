@@ -26,7 +26,9 @@ CAMPAIGN_DIR = os.path.join(os.path.dirname(WEB), "assets", "levels", "campaign"
 # The string tables; English is in the first load (the fallback of every other table).
 STRINGS_DIR = os.path.join(os.path.dirname(WEB), "assets", "strings")
 FIRST_LOAD_STRINGS = ["en.json", "languages.json"]
-COMPRESSED = GAME + ["sw.js", "manifest.webmanifest", CAMPAIGN]
+# The page's telemetry client, fetched only by a page that has a collector (not in the first load).
+TELEMETRY = "telemetry.js"
+COMPRESSED = GAME + ["sw.js", "manifest.webmanifest", CAMPAIGN, TELEMETRY]
 
 
 def glyph_packs(build):
@@ -77,6 +79,7 @@ def main():
     if shutil.which("brotli") is None:
         sys.exit("package: needs the brotli command (Debian package brotli)")
     copy_if_changed(os.path.join(WEB, "manifest.webmanifest"), os.path.join(build, "manifest.webmanifest"))
+    copy_if_changed(os.path.join(WEB, TELEMETRY), os.path.join(build, TELEMETRY))
     for icon in ICONS:
         copy_if_changed(os.path.join(WEB, "icons", icon), os.path.join(build, icon))
     packs = glyph_packs(build)
@@ -109,9 +112,10 @@ def main():
     # first visit downloads, nor needed to play offline: the worker leaves it out.
     offline = [n for n in files if n != "icon-512.png"]
     worker = worker.replace("@FILES@", "[" + ", ".join('"%s"' % n for n in offline) + "]")
-    # The packs and tables are not fetched at install (they are not part of the first visit) but
-    # are named in the build's stamp, so a changed one comes with a new worker and cache.
-    for name in later:
+    # The packs, tables and the telemetry client are not fetched at install (they are not part of
+    # the first visit) but are named in the build's stamp, so a changed one comes with a new worker
+    # and cache.
+    for name in later + [TELEMETRY]:
         with open(os.path.join(build, name), "rb") as f:
             digest.update(name.encode() + b"\0" + f.read())
     worker = worker.replace("@BUILD@", digest.hexdigest()[:16])

@@ -7,7 +7,12 @@
 // for a timer-driven frame rate instead of the display's (for headless browsers, whose animation
 // frames come only when they paint), and fix the drawing quality, which otherwise adapts to the
 // measured frame times (engine/platform/FrameQuality.h):
-// tetherblade.html?scene=NAME&seed=N&dev&fps=N&quality=full|low&record&trace
+// tetherblade.html?scene=NAME&seed=N&dev&fps=N&quality=full|low&record&trace&telemetry=URL
+//
+// A collector named by the address (?telemetry=URL: the operator's consent for this page, as
+// --telemetry is; ?telemetry-ask=URL: the player is asked; either on this machine or the page's
+// host only) or by the build (TB_TELEMETRY_URL: the player is asked) gets the page's play data
+// (app/web/WebTelemetry.h).
 //
 // Every session is recorded (app/web/WebRecordings.h): the last two minutes, or with ?record the
 // whole session; ?trace writes the run's trace to /trace.jsonl in the page's memory, where
@@ -38,6 +43,7 @@
 #include "app/session/Options.h"
 #include "app/session/Session.h"
 #include "app/web/WebRecordings.h"
+#include "app/web/WebTelemetry.h"
 #include "engine/audio/openal/OpenAlDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -199,6 +205,9 @@ PlatformHooks WebHooks(web::WebConsoleSink& console) {
     hooks.haptics = [] { return std::make_unique<web::WebVibration>(); };
     hooks.console = &console;
     hooks.languages = web::BrowserLanguages;
+    hooks.telemetry = [](const TelemetrySetup& setup) -> std::unique_ptr<TelemetryRun> {
+        return std::make_unique<WebTelemetry>(setup);
+    };
     return hooks;
 }
 
@@ -437,6 +446,18 @@ StepResult StartSession(WebGame& game) {
     }
     parsed.options.session.logToStderr = false;
     parsed.options.session.crashRing = true;
+    // The collector: the page's address names one, as the operator's consent (?telemetry=URL) or
+    // as one the player is asked about (?telemetry-ask=URL); else the build's own, which asks.
+    SessionOptions& o = parsed.options.session;
+    std::string collector;
+    if (PageParameter("telemetry", collector)) {
+        o.telemetryUrl = collector;
+        o.telemetryOperatorConsent = true;
+    } else if (PageParameter("telemetry-ask", collector)) {
+        o.telemetryUrl = collector;
+    } else {
+        o.telemetryUrl = BuildTelemetryUrl();
+    }
     std::string record;
     parsed.options.session.ringWholeRun = PageParameter("record", record);
     game.session = std::make_unique<Session>(std::move(parsed.options.session), WebHooks(game.console));
