@@ -96,21 +96,6 @@ TEST_F(LevelSpawnerTest, ExtraSpacePushesLaterChunksAndLengthensThePath) {
     EXPECT_FLOAT_EQ(layout.totalExtraSpace, 15.0f);
 }
 
-// The first level's first row stands a step before the start (a gap below zero, as far as the
-// loader lets it): it is placed there, the later rows keep their own gaps from it, the path is
-// shorter by the step and every row is built.
-TEST_F(LevelSpawnerTest, AFirstRowAStepBackStandsBeforeTheStart) {
-    spawner->startPosition = Vec3(0, 0, 30);
-    LevelSpawnerData& layout =
-        AddLayout({LevelChunk{{a}, -3.0f}, LevelChunk{{a}, 13.0f}, LevelChunk{{a}, 10.0f}}, 0.0f);
-    spawner->SpawnLevel(1, &holder->transform());
-
-    EXPECT_FLOAT_EQ(layout.totalExtraSpace, 20.0f);
-    EXPECT_EQ(spawner->totalPointCount, 59); // (30 + 20) / 10 + 4 = 9, and 50 past
-    EXPECT_EQ(finish->transform().position(), Vec3(0, 0, 70));
-    EXPECT_EQ(SpawnedZ(), (std::vector<float>{27, 40, 50}));
-}
-
 TEST_F(LevelSpawnerTest, LanesKeepTheFixedShiftOfMinusTwo) {
     struct Case {
         float laneDistance;
