@@ -217,14 +217,16 @@ describe("recordings", () => {
   test("the developer menu lists this session and the stored ones for download", async () => {
     const stored = () => localStorage.setItem("tbreplay.session-20260101-000000.000.replay", "tetherblade-replay 1 earlier");
     await withPhone("", async (phone) => {
-      // The menu's hidden trigger along the top right corner of the start screen, pressed five times.
-      for (let i = 0; i < 5; i++) {
+      // The menu's hidden trigger along the top right corner of the start screen, pressed five times
+      // (and again while the menu is not up: a press that comes before the start screen takes
+      // touches does not count).
+      const list = phone.page.locator("#tbRecordings");
+      for (let i = 0; i < 25 && !(await list.isVisible()); i++) {
         await phone.touch("touchStart", 330, 5);
         await sleep(120);
         await phone.touch("touchEnd");
         await sleep(120);
       }
-      const list = phone.page.locator("#tbRecordings");
       await list.waitFor({ state: "visible" });
       const buttons = await list.locator("button").allTextContents();
       assert.deepEqual(buttons, ["this session", "session-20260101-000000.000.replay"]);
