@@ -182,6 +182,8 @@ describe("the phone", () => {
     assert.deepEqual(phone.problems, []);
   });
 
+  // A player past the first level's coach: its slow moments (time at a fraction while it asks for
+  // the release) would hold the runner back during the drag.
   phoneTest("a sideways drag steers the runner", async (phone) => {
     await phone.touch("touchStart", 150, 600);
     await waitForLine(phone, /^Player entered RunState$/);
@@ -194,7 +196,7 @@ describe("the phone", () => {
     const end = (await probe(phone, "Player")).position[0];
     await phone.touch("touchEnd");
     assert.ok(Math.abs(end - start) > 0.1, `the runner stayed at x ${start} -> ${end}`);
-  });
+  }, { before: () => localStorage.setItem("tetherblade.Stats_TutorialPlayed", "i:1") });
 
   phoneTest("progress survives a reload", async (phone) => {
     await waitForLine(phone, /Current Level<\/color>: 1$/);
