@@ -2,6 +2,7 @@
 // Playwright with a phone's screen (390 x 844 CSS pixels, 3 device pixels each, touch), real touch
 // events sent through the DevTools protocol, the page's console kept per page, and a look at the
 // pixels of a screenshot.
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import net from "node:net";
 import { inflateSync } from "node:zlib";
@@ -173,3 +174,17 @@ function decodePng(png) {
 }
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Level 1 started with a short press and won with the developer key ("w", a page opened with
+// ?dev), and the win stored in full: the progress item written, no storage notice shown.
+export async function winFirstLevel(phone) {
+  await phone.touch("touchStart", 195, 600);
+  await sleep(300);
+  await phone.touch("touchEnd");
+  await waitForLine(phone, /^Player entered RunState$/);
+  await phone.page.keyboard.press("w"); // a win writes progress
+  await waitForLine(phone, /GameMotor.FinishGame/);
+  await sleep(300);
+  assert.equal(await phone.page.evaluate(() => localStorage.getItem("tetherblade.Stats_MaxFinishedLevel")), "i:1");
+  assert.equal(await phone.page.isVisible("#storeNotice"), false);
+}

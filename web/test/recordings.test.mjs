@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { gameShown, launch, openPhone, phoneProfile, root, serve, sleep, waitForLine } from "./phone.mjs";
+import { gameShown, launch, openPhone, phoneProfile, root, serve, sleep, waitForLine, winFirstLevel } from "./phone.mjs";
 
 const native = process.env.TB_NATIVE_HEADLESS || path.join(root, "build", "debug", "tetherblade_headless");
 
@@ -193,15 +193,7 @@ describe("recordings", () => {
 
   test("a full storage gives the game's progress the recordings' room, and three recordings at most are kept", async () => {
     await withPhone("?dev", async (phone) => {
-      await phone.touch("touchStart", 195, 600);
-      await sleep(300);
-      await phone.touch("touchEnd");
-      await waitForLine(phone, /^Player entered RunState$/);
-      await phone.page.keyboard.press("w"); // a win writes progress
-      await waitForLine(phone, /GameMotor.FinishGame/);
-      await sleep(300);
-      assert.equal(await phone.page.evaluate(() => localStorage.getItem("tetherblade.Stats_MaxFinishedLevel")), "i:1");
-      assert.equal(await phone.page.isVisible("#storeNotice"), false);
+      await winFirstLevel(phone);
       await phone.page.evaluate(() => {
         Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
         document.dispatchEvent(new Event("visibilitychange"));

@@ -10,7 +10,7 @@ import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { gameShown, launch, openPhone, phoneProfile, root, serve, sleep, waitForLine } from "./phone.mjs";
+import { gameShown, launch, openPhone, phoneProfile, root, serve, sleep, waitForLine, winFirstLevel } from "./phone.mjs";
 
 const debug = process.env.TB_NATIVE_BUILD || path.join(root, "build", "debug");
 const token = "web-telemetry-test";
@@ -276,15 +276,7 @@ describe("telemetry", () => {
       await until("the left queue taken over", () => phone.page.evaluate(() => navigator.locks.query()
         .then((s) => s.held.some((l) => l.name === "tbtelemetry.q.LeftOverSession0"))));
       assert.ok(await queued() > 0);
-      await phone.touch("touchStart", 195, 600);
-      await sleep(300);
-      await phone.touch("touchEnd");
-      await waitForLine(phone, /^Player entered RunState$/);
-      await phone.page.keyboard.press("w"); // a win writes progress
-      await waitForLine(phone, /GameMotor.FinishGame/);
-      await sleep(300);
-      assert.equal(await phone.page.evaluate(() => localStorage.getItem("tetherblade.Stats_MaxFinishedLevel")), "i:1");
-      assert.equal(await phone.page.isVisible("#storeNotice"), false);
+      await winFirstLevel(phone);
       const left = await queued();
       assert.ok(left < 2000, `the queue kept its ${left} events`);
       // The page's own events, written when it is hidden, make room for themselves from the queue
